@@ -1,0 +1,27 @@
+# Entry points for people and CI. Each target sets up (installs packages), builds and runs.
+BUILD ?= build
+JOBS ?= $(shell nproc)
+SAN ?=
+
+.PHONY: setup configure build play test bench clean
+
+setup:
+	bash scripts/setup.sh
+
+configure: setup
+	cmake -S . -B $(BUILD) -G Ninja -DTF_SANITIZE=$(SAN)
+
+build: configure
+	cmake --build $(BUILD) -j $(JOBS)
+
+play: build
+	$(BUILD)/app/tinyfixes $(ARGS)
+
+test: build
+	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) --timeout 300
+
+bench: build
+	bash scripts/bench.sh $(BUILD)
+
+clean:
+	rm -rf $(BUILD)

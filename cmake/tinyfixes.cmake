@@ -1,0 +1,38 @@
+# tf_library(<target> [DEPS <targets>...])
+# Builds the .cpp files of the calling folder (not its subfolders, which are libraries of their own)
+# into one static library. Includes are rooted at the project root: #include "platform/engine/scene.h".
+function(tf_library target)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  add_library(${target} STATIC ${sources})
+  target_include_directories(${target} PUBLIC "${PROJECT_SOURCE_DIR}")
+  target_link_libraries(${target} PUBLIC ${ARG_DEPS})
+  set_property(GLOBAL APPEND PROPERTY TF_ALL_LIBRARIES ${target})
+endfunction()
+
+# tf_link_all(<target>)
+# Links every project library whole, so that type registrations which nothing references by name
+# (behaviours created only from content) are kept by the linker.
+function(tf_link_whole target)
+  foreach(lib IN LISTS ARGN)
+    target_link_libraries(${target} PRIVATE ${lib})
+    target_link_options(${target} PRIVATE "LINKER:--whole-archive" "$<TARGET_FILE:${lib}>" "LINKER:--no-whole-archive")
+  endforeach()
+endfunction()
+
+function(tf_link_all target)
+  get_property(libs GLOBAL PROPERTY TF_ALL_LIBRARIES)
+  tf_link_whole(${target} ${libs})
+endfunction()
+
+# tf_test(<library>)
+# One test program per library, built from the .cpp files of the calling test folder.
+function(tf_test library)
+  file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  set(target ${library}_tests)
+  add_executable(${target} ${sources})
+  target_link_libraries(${target} PRIVATE tf_test_support GTest::gtest GTest::gmock GTest::gtest_main)
+  tf_link_whole(${target} ${library})
+  target_compile_definitions(${target} PRIVATE TF_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/tests/fixtures")
+  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")
+endfunction()

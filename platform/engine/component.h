@@ -1,0 +1,124 @@
+#pragma once
+// Component and Behaviour: what GameObjects are made of.
+//
+// Lifecycle of a behaviour (all on the main thread):
+//   Awake        once, when its object is first active in the hierarchy (even if the behaviour is disabled)
+//   OnEnable     each time it becomes enabled on an object active in the hierarchy
+//   Start        once, in the first frame it is enabled and active, before its first Update
+//   FixedUpdate  every fixed step (0.02 s of game time), before the physics step
+//   Update       every frame
+//   LateUpdate   every frame, after sequences, delayed calls, tweens and animation
+//   OnDisable    each time it stops being enabled and active (also before OnDestroy)
+//   OnDestroy    once, at the end of the frame in which it (or its object) was destroyed, if it was awoken
+// The full frame order is documented in engine.h.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/object.h"
+
+namespace tf {
+
+class GameObject;
+class Transform;
+class Sequence;
+class Collider2D;
+class Collision2D;
+class Joint2D;
+
+class Component : public Object {
+ public:
+  ~Component() override;
+
+  GameObject& gameObject() const { return *gameObject_; }
+  Transform& transform() const;
+  const std::string& name() const;
+  bool CompareTag(std::string_view tag) const;
+  /// The registered type name ("Rigidbody2D", "ObjDragger"), or "" for an unregistered type.
+  std::string_view TypeName() const;
+  template <class T>
+  T* GetComponent() const;
+
+  /// Engine hooks shared by every component; behaviours add the per-frame ones.
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+  /// Whether the component counts as enabled by itself (always, for plain components).
+  virtual bool IsEnabledSelf() const { return true; }
+
+  bool IsAwoken() const { return awoken_; }
+  /// True between OnEnable and OnDisable.
+  bool IsEnabledInWorld() const { return enabledInWorld_; }
+
+ private:
+  friend class GameObject;
+  friend class Lifecycle;
+  GameObject* gameObject_ = nullptr;
+  bool awoken_ = false;
+  bool enabledInWorld_ = false;
+  bool destroyQueued_ = false;
+};
+
+struct SequenceHandle {
+  std::uint64_t id = 0;
+  explicit operator bool() const { return id != 0; }
+};
+
+class Behaviour : public Component {
+ public:
+  ~Behaviour() override;
+
+  bool enabled() const { return enabled_; }
+  /// Enables or disables the behaviour; OnEnable/OnDisable run at once when its object is active.
+  void SetEnabled(bool value);
+  bool IsEnabledSelf() const final { return enabled_; }
+  bool isActiveAndEnabled() const;
+  bool IsStarted() const { return started_; }
+
+  virtual void Start() {}
+  virtual void FixedUpdate() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void OnTriggerEnter2D(Collider2D& other) {}
+  virtual void OnTriggerExit2D(Collider2D& other) {}
+  virtual void OnCollisionEnter2D(const Collision2D& collision) {}
+  virtual void OnCollisionExit2D(const Collision2D& collision) {}
+  virtual void OnJointBreak2D(Joint2D& joint) {}
+  virtual void OnMouseDown() {}
+  virtual void OnMouseUp() {}
+  virtual void OnMouseUpAsButton() {}
+  virtual void OnApplicationPause(bool paused) {}
+  virtual void OnApplicationFocus(bool focused) {}
+  virtual void OnGUI() {}
+
+  /// Starts a timed sequence owned by this behaviour; it runs up to its first wait at once.
+  /// It ends when it finishes, when StopSequence is called, or when the object is deactivated
+  /// or destroyed (its scene unloading included). Main thread.
+  SequenceHandle StartSequence(Sequence sequence);
+  /// Ends a running sequence of this behaviour; a finished or unknown handle is ignored.
+  void StopSequence(SequenceHandle handle);
+  void StopAllSequences();
+
+  /// Runs the registered operation `operation` of this behaviour once after `seconds` of game
+  /// time; it does not run if the behaviour has been destroyed meanwhile. An unknown operation
+  /// logs one error and schedules nothing.
+  void Invoke(std::string_view operation, float seconds);
+  /// As Invoke, then again every `repeatSeconds` until cancelled.
+  void InvokeRepeating(std::string_view operation, float seconds, float repeatSeconds);
+  void CancelInvoke();
+  void CancelInvoke(std::string_view operation);
+  bool IsInvoking(std::string_view operation) const;
+
+ private:
+  friend class Lifecycle;
+  friend class SequenceScheduler;
+  bool enabled_ = true;
+  bool started_ = false;
+  std::int32_t updateSlot_ = -1;
+  std::int32_t runningSequences_ = 0;
+};
+
+}  // namespace tf

@@ -1,0 +1,346 @@
+#include "platform/engine/content_loader.h"
+
+#include <algorithm>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "platform/engine/debug.h"
+#include "platform/engine/lifecycle.h"
+#include "platform/engine/resources.h"
+#include "platform/engine/scene.h"
+#include "platform/engine/tags.h"
+#include "platform/engine/type_registry.h"
+
+namespace tf {
+namespace {
+
+// Prefab paths being built, innermost last, to refuse prefabs that contain themselves.
+std::vector<std::string>& PrefabStack() {
+  static std::vector<std::string> stack;
+  return stack;
+}
+
+struct PendingFields {
+  Component* component;
+  const nlohmann::json* json;
+  std::string path;
+};
+
+struct PendingParent {
+  GameObject* child;
+  std::string parentId;
+  std::string path;
+};
+
+class Builder {
+ public:
+  Builder(const std::string& file, Scene& scene) : ctx_(file), scene_(scene) {
+    ctx_.resolveObject = [this](std::string_view id) -> GameObject* {
+      auto it = ids_.find(std::string(id));
+      return it == ids_.end() ? nullptr : it->second.get();
+    };
+  }
+
+  BuildResult Run(const nlohmann::json& doc, Transform* parent) {
+    if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array()) {
+      ctx_.Fail("expected {\"objects\": [...]}");
+      return Finish(parent);
+    }
+    const auto& objects = doc["objects"];
+    {
+      auto scope = ctx_.Enter("objects");
+      for (size_t i = 0; i < objects.size(); ++i) {
+        auto item = ctx_.Enter(i);
+        CreateEntry(objects[i]);
+      }
+    }
+    LinkParents();
+    FillFields();
+    return Finish(parent);
+  }
+
+ private:
+  void CreateEntry(const nlohmann::json& entry) {
+    if (!entry.is_object()) {
+      ctx_.Fail("expected an object description {\"id\", \"name\", \"components\"...}");
+      return;
+    }
+    GameObject* object = entry.contains("prefab") ? PlacePrefab(entry) : CreateObject(entry);
+    if (!object) return;
+    created_.push_back(object);
+    if (entry.contains("id")) {
+      auto scope = ctx_.Enter("id");
+      if (!entry["id"].is_string()) {
+        ctx_.Fail("expected a text id");
+      } else if (ids_.count(entry["id"].get<std::string>())) {
+        ctx_.Fail("duplicate id \"" + entry["id"].get<std::string>() + "\"");
+      } else {
+        ids_[entry["id"].get<std::string>()] = object;
+      }
+    }
+    if (entry.contains("parent")) {
+      auto scope = ctx_.Enter("parent");
+      const auto& p = entry["parent"];
+      if (!p.is_string())
+        ctx_.Fail("expected the id of the parent object");
+      else
+        parents_.push_back({object, p.get<std::string>(), ctx_.path()});
+    }
+    ApplyObjectValues(entry, *object);
+  }
+
+  GameObject* CreateObject(const nlohmann::json& entry) {
+    std::string name = "GameObject";
+    if (entry.contains("name")) {
+      auto scope = ctx_.Enter("name");
+      if (!FieldCodec<std::string>::Read(entry["name"], name, ctx_)) return nullptr;
+    }
+    GameObject* object = scene_.Create(name);
+    built_.push_back(object);
+    if (!entry.contains("components")) return object;
+    auto scope = ctx_.Enter("components");
+    const auto& components = entry["components"];
+    if (!components.is_array()) {
+      ctx_.Fail("expected a list of components");
+      return object;
+    }
+    for (size_t i = 0; i < components.size(); ++i) {
+      auto item = ctx_.Enter(i);
+      const auto& c = components[i];
+      if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
+        ctx_.Fail("expected {\"type\": \"ComponentType\", ...}");
+        continue;
+      }
+      const std::string type = c["type"].get<std::string>();
+      const TypeInfo* info = TypeRegistry::Find(type);
+      if (!info || !info->createComponent) {
+        auto t = ctx_.Enter("type");
+        ctx_.Fail("unknown component type \"" + type + "\"");
+        continue;
+      }
+      Component* component = object->AddComponent(type);
+      if (component) fields_.push_back({component, &c, ctx_.path()});
+    }
+    return object;
+  }
+
+  GameObject* PlacePrefab(const nlohmann::json& entry) {
+    auto scope = ctx_.Enter("prefab");
+    if (!entry["prefab"].is_string()) {
+      ctx_.Fail("expected a resource path");
+      return nullptr;
+    }
+    const std::string path = entry["prefab"].get<std::string>();
+    auto& stack = PrefabStack();
+    if (std::find(stack.begin(), stack.end(), path) != stack.end()) {
+      std::string chain;
+      for (const auto& p : stack) chain += p + " -> ";
+      ctx_.Fail("prefab cycle: " + chain + path);
+      return nullptr;
+    }
+    const Prefab* prefab = Resources::LoadPrefab(path);
+    if (!prefab) {
+      ctx_.Fail("expected an existing prefab resource \"" + path + "\"");
+      return nullptr;
+    }
+    stack.push_back(path);
+    BuildResult inner = ContentLoader::Build(prefab->document(), prefab->file(), scene_);
+    stack.pop_back();
+    if (!inner.ok()) {
+      errors_.insert(errors_.end(), inner.errors.begin(), inner.errors.end());
+      ctx_.Fail("expected a prefab that loads: \"" + path + "\" has errors");
+      return nullptr;
+    }
+    if (inner.roots.empty()) {
+      ctx_.Fail("expected a prefab with at least one object");
+      return nullptr;
+    }
+    for (GameObject* r : inner.roots) built_.push_back(r);
+    GameObject* root = inner.roots.front();
+    root->SetName(prefab->name());
+    if (entry.contains("set")) ApplySet(entry["set"], *root);
+    return root;
+  }
+
+  // "set": {"Type": {field: value}} overrides fields of a placed prefab's root components.
+  void ApplySet(const nlohmann::json& set, GameObject& root) {
+    auto scope = ctx_.Enter("set");
+    if (!set.is_object()) {
+      ctx_.Fail("expected {\"ComponentType\": {field: value}}");
+      return;
+    }
+    for (const auto& [type, values] : set.items()) {
+      auto t = ctx_.Enter(type);
+      Component* component = root.GetComponent(type);
+      if (!component) {
+        ctx_.Fail("expected the prefab's root to carry a " + type);
+        continue;
+      }
+      if (!values.is_object()) {
+        ctx_.Fail("expected {field: value}");
+        continue;
+      }
+      fields_.push_back({component, &values, ctx_.path()});
+    }
+  }
+
+  void ApplyObjectValues(const nlohmann::json& entry, GameObject& object) {
+    if (entry.contains("tag")) {
+      auto scope = ctx_.Enter("tag");
+      std::string tag;
+      if (FieldCodec<std::string>::Read(entry["tag"], tag, ctx_)) {
+        if (!Tags::IsDefined(tag))
+          ctx_.Fail("expected a tag from the project's tag list, not \"" + tag + "\"");
+        else
+          object.SetTag(tag);
+      }
+    }
+    if (entry.contains("name") && entry.contains("prefab")) {
+      auto scope = ctx_.Enter("name");
+      std::string name;
+      if (FieldCodec<std::string>::Read(entry["name"], name, ctx_)) object.SetName(name);
+    }
+    if (entry.contains("active")) {
+      auto scope = ctx_.Enter("active");
+      bool active = true;
+      if (FieldCodec<bool>::Read(entry["active"], active, ctx_)) object.SetActive(active);
+    }
+    Transform& t = object.transform();
+    if (entry.contains("position")) {
+      auto scope = ctx_.Enter("position");
+      Vector3 p;
+      if (FieldCodec<Vector3>::Read(entry["position"], p, ctx_)) t.SetLocalPosition(p);
+    }
+    if (entry.contains("rotation")) {
+      auto scope = ctx_.Enter("rotation");
+      const auto& r = entry["rotation"];
+      Vector3 euler;
+      if (r.is_number())
+        t.SetLocalEulerAngles({0, 0, r.get<float>()});
+      else if (FieldCodec<Vector3>::Read(r, euler, ctx_))
+        t.SetLocalEulerAngles(euler);
+    }
+    if (entry.contains("scale")) {
+      auto scope = ctx_.Enter("scale");
+      const auto& s = entry["scale"];
+      Vector3 scale{1, 1, 1};
+      if (s.is_number()) {
+        float f = s.get<float>();
+        t.SetLocalScale({f, f, f});
+      } else if (ReadFloats(s, &scale.x, 2, 3, ctx_, "expected a number, [x, y] or [x, y, z]")) {
+        t.SetLocalScale(scale);
+      }
+    }
+  }
+
+  void LinkParents() {
+    for (const PendingParent& p : parents_) {
+      GameObject* parent = ctx_.resolveObject(p.parentId);
+      if (!parent) {
+        FailAt(p.path, "dangling parent \"" + p.parentId + "\": no object with that id in this file");
+        continue;
+      }
+      if (parent->transform().IsChildOf(p.child->transform())) {
+        FailAt(p.path, "parent \"" + p.parentId + "\" would make a cycle");
+        continue;
+      }
+      p.child->transform().SetParent(&parent->transform(), false);
+    }
+  }
+
+  void FillFields() {
+    for (const PendingFields& pf : fields_) {
+      const TypeInfo* info = TypeRegistry::Find(typeid(*pf.component));
+      for (const auto& [key, value] : pf.json->items()) {
+        if (key == "type") continue;
+        ReadContext local(ctx_.file());
+        local.resolveObject = ctx_.resolveObject;
+        auto base = local.Enter(pf.path.substr(1));
+        auto field = local.Enter(key);
+        if (key == "enabled") {
+          auto* behaviour = dynamic_cast<Behaviour*>(pf.component);
+          bool enabled = true;
+          if (!behaviour)
+            local.Fail("expected no \"enabled\" on a component that cannot be disabled");
+          else if (FieldCodec<bool>::Read(value, enabled, local))
+            behaviour->SetEnabled(enabled);
+        } else if (const FieldInfo* f = info ? info->FindField(key) : nullptr) {
+          f->read(*pf.component, value, local);
+        } else {
+          local.Fail("unknown field \"" + key + "\" of " + (info ? info->name : std::string("?")));
+        }
+        for (const std::string& e : local.errors()) errors_.push_back(e);
+      }
+    }
+  }
+
+  void FailAt(const std::string& path, const std::string& what) {
+    errors_.push_back(ctx_.file() + ": " + path + ": " + what);
+  }
+
+  BuildResult Finish(Transform* parent) {
+    BuildResult result;
+    result.errors = ctx_.errors();
+    result.errors.insert(result.errors.end(), errors_.begin(), errors_.end());
+    if (!result.ok()) {
+      // Nothing was awoken yet, so the half-built objects go without a single callback.
+      for (auto it = built_.rbegin(); it != built_.rend(); ++it)
+        if (Ref<GameObject> o(*it); o && !o->transform().parent()) Lifecycle::DestroyImmediate(*o);
+      for (auto it = built_.rbegin(); it != built_.rend(); ++it)
+        if (Ref<GameObject> o(*it); o) Lifecycle::DestroyImmediate(*o);
+      return result;
+    }
+    for (GameObject* o : created_)
+      if (!o->transform().parent()) result.roots.push_back(o);
+    if (parent)
+      for (GameObject* r : result.roots) r->transform().SetParent(parent, false);
+    return result;
+  }
+
+  ReadContext ctx_;
+  Scene& scene_;
+  std::map<std::string, Ref<GameObject>> ids_;
+  std::vector<GameObject*> created_;
+  std::vector<GameObject*> built_;
+  std::vector<PendingFields> fields_;
+  std::vector<PendingParent> parents_;
+  std::vector<std::string> errors_;
+};
+
+}  // namespace
+
+BuildResult ContentLoader::Build(const nlohmann::json& document, const std::string& file, Scene& scene,
+                                 Transform* parent) {
+  Lifecycle::BeginBuild();
+  BuildResult result = Builder(file, scene).Run(document, parent);
+  Lifecycle::EndBuild();
+  bool outermost = !Lifecycle::IsBuilding();
+  if (!result.ok()) {
+    if (outermost)
+      for (const std::string& e : result.errors) Debug::LogError(e);
+    return result;
+  }
+  if (outermost)
+    for (GameObject* root : result.roots)
+      if (Ref<GameObject> alive(root); alive) Lifecycle::Refresh(*alive);
+  return result;
+}
+
+nlohmann::json ContentLoader::ReadJsonFile(const std::string& file) {
+  std::ifstream in(file);
+  if (!in) {
+    Debug::LogError(file + ": cannot be read");
+    return nlohmann::json(nlohmann::json::value_t::discarded);
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  try {
+    return nlohmann::json::parse(text.str());
+  } catch (const nlohmann::json::parse_error& e) {
+    Debug::LogError(file + ": invalid JSON: " + e.what());
+    return nlohmann::json(nlohmann::json::value_t::discarded);
+  }
+}
+
+}  // namespace tf

@@ -1,0 +1,95 @@
+#include "platform/engine/delayed_calls.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "platform/engine/component.h"
+#include "platform/engine/debug.h"
+#include "platform/engine/time.h"
+#include "platform/engine/type_registry.h"
+
+namespace tf {
+namespace {
+struct Call {
+  Ref<Behaviour> target;
+  const Behaviour* targetRaw;
+  const OperationInfo* operation;
+  double due;
+  float repeat;  // 0 for a single call
+  std::uint64_t order;
+  bool cancelled = false;
+};
+std::vector<Call> calls;
+std::uint64_t nextOrder = 0;
+
+void Schedule(Behaviour& b, std::string_view operation, float seconds, float repeat) {
+  const TypeInfo* info = TypeRegistry::Find(typeid(b));
+  const OperationInfo* op = info ? info->FindOperation(operation) : nullptr;
+  if (!op || !op->argumentKind.empty()) {
+    Debug::LogError("Trying to Invoke method: " + std::string(info ? info->name : "?") + "." +
+                    std::string(operation) + " couldn't be called.");
+    return;
+  }
+  calls.push_back({Ref<Behaviour>(&b), &b, op, Time::time() + seconds, repeat, nextOrder++});
+}
+}  // namespace
+
+void Behaviour::Invoke(std::string_view operation, float seconds) { Schedule(*this, operation, seconds, 0); }
+
+void Behaviour::InvokeRepeating(std::string_view operation, float seconds, float repeatSeconds) {
+  Schedule(*this, operation, seconds, std::max(repeatSeconds, 1e-4f));
+}
+
+void Behaviour::CancelInvoke() {
+  for (Call& c : calls)
+    if (c.targetRaw == this) c.cancelled = true;
+}
+
+void Behaviour::CancelInvoke(std::string_view operation) {
+  for (Call& c : calls)
+    if (c.targetRaw == this && c.operation->name == operation) c.cancelled = true;
+}
+
+bool Behaviour::IsInvoking(std::string_view operation) const {
+  return std::any_of(calls.begin(), calls.end(), [&](const Call& c) {
+    return c.targetRaw == this && !c.cancelled && c.target && c.operation->name == operation;
+  });
+}
+
+void DelayedCalls::Tick() {
+  double now = Time::time();
+  std::vector<Call> due;
+  for (Call& c : calls)
+    if (!c.cancelled && c.target && c.due <= now + 1e-9) due.push_back(c);
+  std::sort(due.begin(), due.end(), [](const Call& a, const Call& b) {
+    return a.due != b.due ? a.due < b.due : a.order < b.order;
+  });
+  // Single calls leave the list before they run, so a call may schedule itself again.
+  calls.erase(std::remove_if(calls.begin(), calls.end(),
+                             [&](const Call& c) {
+                               return c.cancelled || !c.target || (c.repeat == 0 && c.due <= now + 1e-9);
+                             }),
+              calls.end());
+  for (Call& c : calls)
+    if (c.repeat > 0)
+      while (c.due <= now + 1e-9) c.due += c.repeat;
+  for (const Call& c : due) {
+    Behaviour* target = c.target.get();
+    if (!target) continue;
+    try {
+      c.operation->call(*target, OperationArgument{});
+    } catch (const std::exception& e) {
+      Debug::LogException(e);
+    }
+  }
+}
+
+size_t DelayedCalls::PendingCount() {
+  return static_cast<size_t>(
+      std::count_if(calls.begin(), calls.end(), [](const Call& c) { return !c.cancelled && c.target; }));
+}
+
+void DelayedCalls::Reset() { calls.clear(); }
+
+}  // namespace tf

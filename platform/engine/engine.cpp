@@ -1,0 +1,177 @@
+#include "platform/engine/engine.h"
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+#include <vector>
+
+#include "platform/engine/application.h"
+#include "platform/engine/debug.h"
+#include "platform/engine/delayed_calls.h"
+#include "platform/engine/lifecycle.h"
+#include "platform/engine/random.h"
+#include "platform/engine/scene_manager.h"
+#include "platform/engine/sequence.h"
+#include "platform/engine/time.h"
+
+namespace tf {
+namespace {
+
+std::vector<EngineModule*>& Modules() {
+  static std::vector<EngineModule*> modules;
+  return modules;
+}
+
+struct Hook {
+  StartupMoment moment;
+  std::function<void()> run;
+};
+std::vector<Hook>& Hooks() {
+  static std::vector<Hook> hooks;
+  return hooks;
+}
+
+struct EngineState {
+  bool initialized = false;
+  EngineOptions options;
+  double fixedAccumulator = 0;
+  std::chrono::steady_clock::time_point lastFrame;
+} engine;
+
+template <class Call>
+void EachModule(Call&& call) {
+  for (EngineModule* m : Modules()) call(*m);
+}
+
+void RunHooks(StartupMoment moment) {
+  for (const Hook& h : Hooks())
+    if (h.moment == moment) {
+      try {
+        h.run();
+      } catch (const std::exception& e) {
+        Debug::LogException(e);
+      }
+    }
+}
+
+}  // namespace
+
+EngineModule::EngineModule(int order) : order_(order) {
+  auto& modules = Modules();
+  modules.insert(std::upper_bound(modules.begin(), modules.end(), this,
+                                  [](const EngineModule* a, const EngineModule* b) { return a->order_ < b->order_; }),
+                 this);
+}
+
+EngineModule::~EngineModule() {
+  auto& modules = Modules();
+  modules.erase(std::remove(modules.begin(), modules.end(), this), modules.end());
+}
+
+StartupHook::StartupHook(StartupMoment moment, std::function<void()> run) {
+  Hooks().push_back({moment, std::move(run)});
+}
+
+void Time::Reset() {
+  deltaTime_ = unscaledDeltaTime_ = 0;
+  time_ = unscaledTime_ = 0;
+  timeScale_ = 1;
+  fixedDeltaTime_ = 0.02f;
+  maximumDeltaTime_ = 1.0f / 3.0f;
+  frameCount_ = 0;
+  inFixedStep_ = false;
+}
+
+void Engine::Initialize(const EngineOptions& options) {
+  if (engine.initialized) Shutdown();
+  engine.options = options;
+  engine.fixedAccumulator = 0;
+  engine.lastFrame = std::chrono::steady_clock::now();
+  Time::Reset();
+  Random::InitState(options.seed);
+  Application::quitRequested_ = false;
+  Application::focused_ = true;
+  Application::paused_ = false;
+  Application::targetFrameRate_ = -1;
+  SceneManager::PersistentScene();
+  SceneManager::GetActiveScene();
+  engine.initialized = true;
+  EachModule([](EngineModule& m) { m.Startup(); });
+}
+
+void Engine::Shutdown() {
+  if (!engine.initialized) return;
+  SceneManager::Reset();
+  SequenceScheduler::Reset();
+  DelayedCalls::Reset();
+  Lifecycle::Reset();
+  EachModule([](EngineModule& m) { m.Shutdown(); });
+  engine.initialized = false;
+}
+
+bool Engine::IsInitialized() { return engine.initialized; }
+bool Engine::IsHeadless() { return engine.options.headless; }
+
+bool Engine::Boot(const std::string& firstScene) {
+  RunHooks(StartupMoment::BeforeSceneLoad);
+  std::string name = firstScene;
+  if (name.empty() && !SceneManager::BuildScenes().empty()) name = SceneManager::BuildScenes().front();
+  if (name.empty()) {
+    Debug::LogError("Engine: there is no scene to start with");
+    return false;
+  }
+  if (!SceneManager::LoadSceneNow(name)) return false;
+  RunHooks(StartupMoment::AfterSceneLoad);
+  return true;
+}
+
+void Engine::RunFrame() {
+  double unscaled = engine.options.virtualFrameDelta;
+  if (!engine.options.headless) {
+    auto now = std::chrono::steady_clock::now();
+    unscaled = std::chrono::duration<double>(now - engine.lastFrame).count();
+    engine.lastFrame = now;
+  }
+  Time::frameCount_++;
+  Time::unscaledDeltaTime_ = static_cast<float>(unscaled);
+  Time::deltaTime_ = std::min(static_cast<float>(unscaled), Time::maximumDeltaTime_) * Time::timeScale_;
+  Time::unscaledTime_ += unscaled;
+  Time::time_ += Time::deltaTime_;
+
+  EachModule([](EngineModule& m) { m.PlatformEvents(); });
+
+  engine.fixedAccumulator += Time::deltaTime_;
+  const double step = Time::fixedDeltaTime_;
+  while (engine.fixedAccumulator + 1e-7 >= step) {
+    engine.fixedAccumulator -= step;
+    Time::inFixedStep_ = true;
+    Lifecycle::FixedUpdateAll();
+    EachModule([&](EngineModule& m) { m.FixedStep(static_cast<float>(step)); });
+    Time::inFixedStep_ = false;
+  }
+
+  EachModule([](EngineModule& m) { m.Pointer(); });
+  Lifecycle::StartPending();
+  Lifecycle::UpdateAll();
+  SequenceScheduler::Tick();
+  DelayedCalls::Tick();
+  EachModule([](EngineModule& m) { m.Tweens(); });
+  EachModule([](EngineModule& m) { m.Animation(); });
+  Lifecycle::LateUpdateAll();
+  EachModule([](EngineModule& m) { m.Render(); });
+
+  Lifecycle::FlushDestroyQueue();
+  SceneManager::PerformPendingLoad();
+  EachModule([](EngineModule& m) { m.EndOfFrame(); });
+
+  if (!engine.options.headless && Application::targetFrameRate_ > 0) {
+    auto frameEnd = engine.lastFrame + std::chrono::duration<double>(1.0 / Application::targetFrameRate_);
+    std::this_thread::sleep_until(frameEnd);
+  }
+}
+
+void Engine::Run(int frames) {
+  for (int i = 0; (frames < 0 || i < frames) && !Application::IsQuitRequested(); ++i) RunFrame();
+}
+
+}  // namespace tf

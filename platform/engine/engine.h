@@ -1,0 +1,91 @@
+#pragma once
+// The main loop.
+//
+// One frame, in this order:
+//   1. platform events                          (EngineModule::PlatformEvents)
+//   2. fixed steps, as many as game time owes:  FixedUpdate, then EngineModule::FixedStep
+//      (physics step and its trigger, contact and joint-break callbacks)
+//   3. pointer callbacks                        (EngineModule::Pointer)
+//   4. Start of behaviours not yet started
+//   5. Update
+//   6. timed sequences and delayed calls that are due
+//   7. tweens                                   (EngineModule::Tweens)
+//   8. animation                                (EngineModule::Animation)
+//   9. LateUpdate
+//  10. render and OnGUI                         (EngineModule::Render)
+//  11. end of frame: destroy queued objects, perform a requested scene load
+//      (EngineModule::EndOfFrame runs last)
+//
+// Headless runs advance a virtual clock by a fixed delta per frame, as fast as the machine
+// allows; window runs follow the real clock and sleep to meet Application::targetFrameRate().
+
+#include <functional>
+#include <string>
+
+namespace tf {
+
+struct EngineOptions {
+  bool headless = true;
+  /// Seconds added to the virtual clock per frame in headless runs.
+  double virtualFrameDelta = 1.0 / 60.0;
+  /// Seed of Random; the same seed gives the same run.
+  unsigned seed = 12345;
+};
+
+/// A part of the engine (physics, input, tweens, rendering...) that takes a turn in the frame.
+/// Modules register themselves by existing: define one static instance per module.
+class EngineModule {
+ public:
+  /// Lower `order` goes first within each phase.
+  explicit EngineModule(int order = 0);
+  virtual ~EngineModule();
+  EngineModule(const EngineModule&) = delete;
+  EngineModule& operator=(const EngineModule&) = delete;
+
+  /// The engine has been initialised (fresh state, no scene yet).
+  virtual void Startup() {}
+  /// The engine is shutting down; every object is already destroyed.
+  virtual void Shutdown() {}
+  virtual void PlatformEvents() {}
+  /// After FixedUpdate of each fixed step; `dt` is the fixed step in seconds.
+  virtual void FixedStep(float dt) {}
+  virtual void Pointer() {}
+  virtual void Tweens() {}
+  virtual void Animation() {}
+  virtual void Render() {}
+  virtual void EndOfFrame() {}
+
+  int order() const { return order_; }
+
+ private:
+  int order_;
+};
+
+enum class StartupMoment { BeforeSceneLoad, AfterSceneLoad };
+
+/// Registers a function that Engine::Boot runs before the first scene loads or right after it
+/// has loaded. Define one static instance per hook.
+class StartupHook {
+ public:
+  StartupHook(StartupMoment moment, std::function<void()> run);
+};
+
+class Engine {
+ public:
+  /// Resets time, scenes and modules to a fresh state. Main thread.
+  static void Initialize(const EngineOptions& options = {});
+  /// Destroys every scene (OnDisable/OnDestroy run) and shuts the modules down.
+  static void Shutdown();
+  static bool IsInitialized();
+  static bool IsHeadless();
+
+  /// Runs the BeforeSceneLoad hooks, loads `firstScene` (a name, or the first of the build when
+  /// empty), then runs the AfterSceneLoad hooks. False when the scene cannot be loaded.
+  static bool Boot(const std::string& firstScene = {});
+  /// Runs one frame.
+  static void RunFrame();
+  /// Runs frames until Application::Quit or until `frames` frames have run (-1: no limit).
+  static void Run(int frames = -1);
+};
+
+}  // namespace tf

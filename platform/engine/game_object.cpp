@@ -1,0 +1,100 @@
+#include "platform/engine/game_object.h"
+
+#include "platform/engine/debug.h"
+#include "platform/engine/lifecycle.h"
+#include "platform/engine/scene.h"
+#include "platform/engine/scene_manager.h"
+#include "platform/engine/tags.h"
+#include "platform/engine/type_registry.h"
+
+namespace tf {
+
+GameObject::GameObject(std::string name, Scene& scene) : name_(std::move(name)), scene_(&scene) {
+  auto transform = std::make_unique<Transform>();
+  transform->gameObject_ = this;
+  transform_ = transform.get();
+  components_.push_back(std::move(transform));
+}
+
+GameObject::~GameObject() {
+  // Newest first, so a component may still reach the ones it was added after.
+  while (!components_.empty()) components_.pop_back();
+}
+
+GameObject* GameObject::Create(std::string name) {
+  GameObject* object = SceneManager::GetActiveScene().Create(std::move(name));
+  return object;
+}
+
+void GameObject::SetTag(std::string_view tag) {
+  if (!Tags::IsDefined(tag)) {
+    Debug::LogError("Tag: " + std::string(tag) + " is not defined.");
+    return;
+  }
+  tag_ = std::string(tag);
+}
+
+void GameObject::SetActive(bool value) {
+  if (activeSelf_ == value) return;
+  activeSelf_ = value;
+  Lifecycle::Refresh(*this);
+}
+
+void GameObject::Attach(std::unique_ptr<Component> component) {
+  Component& c = *component;
+  c.gameObject_ = this;
+  components_.push_back(std::move(component));
+  Lifecycle::OnAttached(c);
+}
+
+Component* GameObject::AddComponent(std::string_view typeName) {
+  const TypeInfo* info = TypeRegistry::Find(typeName);
+  if (!info || !info->createComponent) {
+    Debug::LogError("AddComponent: unknown component type \"" + std::string(typeName) + "\" on " + name_);
+    return nullptr;
+  }
+  auto component = info->createComponent();
+  Component* raw = component.get();
+  Attach(std::move(component));
+  return raw;
+}
+
+Component* GameObject::GetComponent(std::string_view typeName) const {
+  const TypeInfo* info = TypeRegistry::Find(typeName);
+  if (!info || !info->isInstance) return nullptr;
+  for (const auto& c : components_)
+    if (!c->destroyQueued_ && info->isInstance(*c)) return c.get();
+  return nullptr;
+}
+
+namespace {
+template <class Match>
+void Search(Match&& match, bool firstOnly, std::vector<GameObject*>& out) {
+  for (Scene* scene : SceneManager::LoadedScenes())
+    for (const auto& object : scene->objects())
+      if (object->activeInHierarchy() && match(*object)) {
+        out.push_back(object.get());
+        if (firstOnly) return;
+      }
+}
+}  // namespace
+
+GameObject* GameObject::Find(std::string_view name) {
+  std::vector<GameObject*> out;
+  Search([&](const GameObject& o) { return o.name() == name; }, true, out);
+  return out.empty() ? nullptr : out.front();
+}
+
+GameObject* GameObject::FindWithTag(std::string_view tag) {
+  std::vector<GameObject*> out;
+  Search([&](const GameObject& o) { return o.CompareTag(tag); }, true, out);
+  return out.empty() ? nullptr : out.front();
+}
+
+std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag) {
+  std::vector<GameObject*> out;
+  Search([&](const GameObject& o) { return o.CompareTag(tag); }, false, out);
+  return out;
+}
+
+}  // namespace tf

@@ -1,0 +1,153 @@
+#pragma once
+// GameObject: a named, tagged node of a scene with a Transform and a list of components.
+// Objects are owned by their scene; code holds them through raw pointers within a frame and
+// through Ref<GameObject> across frames.
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "platform/engine/component.h"
+#include "platform/engine/object.h"
+
+namespace tf {
+
+class Scene;
+
+class GameObject final : public Object {
+ public:
+  /// Creates an empty, active object at the origin in the active scene (like `new GameObject`).
+  static GameObject* Create(std::string name = "GameObject");
+  ~GameObject() override;
+
+  const std::string& name() const { return name_; }
+  void SetName(std::string name) { name_ = std::move(name); }
+  const std::string& tag() const { return tag_; }
+  /// Sets the tag; a tag missing from the project's tag list logs an error and is not set.
+  void SetTag(std::string_view tag);
+  bool CompareTag(std::string_view tag) const { return tag_ == tag; }
+
+  bool activeSelf() const { return activeSelf_; }
+  bool activeInHierarchy() const { return activeInHierarchy_; }
+  /// Activates or deactivates the object; OnEnable/OnDisable cascade through its children.
+  void SetActive(bool value);
+
+  Transform& transform() const { return *transform_; }
+  Scene& scene() const { return *scene_; }
+  bool IsDestroyQueued() const { return destroyQueued_; }
+
+  /// Adds a component; its Awake and OnEnable run at once when the object is active.
+  template <class T, class... Args>
+  T* AddComponent(Args&&... args) {
+    static_assert(std::is_base_of_v<Component, T>);
+    auto component = std::make_unique<T>(std::forward<Args>(args)...);
+    T* raw = component.get();
+    Attach(std::move(component));
+    return raw;
+  }
+  /// Adds a component by its registered type name; nullptr and an error line when unknown.
+  Component* AddComponent(std::string_view typeName);
+
+  template <class T>
+  T* GetComponent() const {
+    for (const auto& c : components_)
+      if (!c->destroyQueued_)
+        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> GetComponents() const {
+    std::vector<T*> out;
+    for (const auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyQueued_) out.push_back(t);
+    return out;
+  }
+  /// First component of type T on this object or below it, depth first; inactive objects are
+  /// skipped unless `includeInactive`.
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const;
+  template <class T>
+  std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+  /// First component of type T on this object or one of its parents.
+  template <class T>
+  T* GetComponentInParent() const;
+  /// The component whose registered type (or a registered base type) is `typeName`.
+  Component* GetComponent(std::string_view typeName) const;
+  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+  /// First active object with this name in any loaded scene, or nullptr.
+  static GameObject* Find(std::string_view name);
+  /// First active object with this tag in any loaded scene, or nullptr.
+  static GameObject* FindWithTag(std::string_view tag);
+  static std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag);
+
+ private:
+  friend class Lifecycle;
+  friend class Scene;
+  friend class Transform;
+  GameObject(std::string name, Scene& scene);
+  void Attach(std::unique_ptr<Component> component);
+  template <class T>
+  void CollectInChildren(std::vector<T*>& out, bool includeInactive, bool firstOnly) const;
+
+  std::string name_;
+  std::string tag_ = "Untagged";
+  bool activeSelf_ = true;
+  bool activeInHierarchy_ = true;
+  bool destroyQueued_ = false;
+  Scene* scene_;
+  Transform* transform_ = nullptr;
+  std::vector<std::unique_ptr<Component>> components_;
+};
+
+}  // namespace tf
+
+#include "platform/engine/transform.h"
+
+namespace tf {
+
+template <class T>
+void GameObject::CollectInChildren(std::vector<T*>& out, bool includeInactive, bool firstOnly) const {
+  if (!includeInactive && !activeInHierarchy_) return;
+  for (const auto& c : components_) {
+    if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyQueued_) {
+      out.push_back(t);
+      if (firstOnly) return;
+    }
+  }
+  for (int i = 0; i < transform_->childCount(); ++i) {
+    transform_->GetChild(i)->gameObject().CollectInChildren(out, includeInactive, firstOnly);
+    if (firstOnly && !out.empty()) return;
+  }
+}
+
+template <class T>
+T* GameObject::GetComponentInChildren(bool includeInactive) const {
+  std::vector<T*> out;
+  CollectInChildren(out, includeInactive, true);
+  return out.empty() ? nullptr : out.front();
+}
+
+template <class T>
+std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
+  std::vector<T*> out;
+  CollectInChildren(out, includeInactive, false);
+  return out;
+}
+
+template <class T>
+T* Component::GetComponent() const {
+  return gameObject_->GetComponent<T>();
+}
+
+template <class T>
+T* GameObject::GetComponentInParent() const {
+  for (Transform* t = transform_; t; t = t->parent())
+    if (T* found = t->gameObject().GetComponent<T>()) return found;
+  return nullptr;
+}
+
+}  // namespace tf

@@ -1,0 +1,80 @@
+#pragma once
+// Engine-internal bookkeeping of the object lifecycle: the behaviour update list, the pending
+// Start list, activation cascades and the end-of-frame destruction queue. Game code uses the
+// GameObject and Behaviour API instead.
+
+#include <vector>
+
+#include "platform/engine/component.h"
+#include "platform/engine/game_object.h"
+
+namespace tf {
+
+class Lifecycle {
+ public:
+  /// Brings every object below `root` in line with its activeSelf flags: Awake and OnEnable
+  /// for what became active, OnDisable for what stopped (sequences of deactivated objects end).
+  static void Refresh(GameObject& root);
+  /// Suppresses callbacks while content is being built; Refresh afterwards catches up.
+  static void BeginBuild() { ++building_; }
+  static void EndBuild() { --building_; }
+  static bool IsBuilding() { return building_ > 0; }
+
+  static void QueueDestroy(GameObject& object, double atGameTime);
+  static void QueueDestroy(Component& component);
+  /// Destroys at once, without OnDisable/OnDestroy for parts never awoken (content rollback).
+  static void DestroyImmediate(GameObject& object);
+  /// Destroys the queued objects whose time has come.
+  static void FlushDestroyQueue();
+  /// Destroys every object of the scene (used by scene unload).
+  static void DestroyAll(Scene& scene);
+
+  static void StartPending();
+  static void UpdateAll();
+  static void FixedUpdateAll();
+  static void LateUpdateAll();
+  /// Calls `visit` for every started, enabled behaviour on an active object.
+  template <class Visit>
+  static void ForEachActive(Visit&& visit) {
+    for (size_t i = 0; i < behaviours_.size(); ++i) {
+      Behaviour* b = behaviours_[i];
+      if (b && b->started_ && b->isActiveAndEnabled()) visit(*b);
+    }
+  }
+
+  static void Reset();
+  static size_t BehaviourCount();
+
+ private:
+  friend class Behaviour;
+  friend class GameObject;
+  static void OnAttached(Component& component);
+  static void Enable(Component& component);
+  static void Disable(Component& component);
+  static void Register(Behaviour& behaviour);
+  static void Unregister(Behaviour& behaviour);
+  static void DestroyNow(GameObject& object, bool callbacks);
+  static void Compact();
+
+  static inline int building_ = 0;
+  static inline std::vector<Behaviour*> behaviours_;
+  static inline std::vector<Behaviour*> pendingStart_;
+  static inline size_t holes_ = 0;
+  static inline int iterating_ = 0;
+  struct QueuedDestroy {
+    Ref<GameObject> object;
+    double atGameTime;
+  };
+  static inline std::vector<QueuedDestroy> destroyQueue_;
+  static inline std::vector<Ref<Component>> componentDestroyQueue_;
+};
+
+/// Queues `object` (and its children) for destruction at the end of the frame, or once
+/// `delaySeconds` of game time have passed. A null or already queued object is ignored.
+void Destroy(GameObject* object, float delaySeconds = 0);
+/// Queues a component for removal at the end of the frame. Transforms cannot be destroyed.
+void Destroy(Component* component);
+/// Moves a root object into the persistent scene so that it survives scene loads.
+void DontDestroyOnLoad(GameObject* object);
+
+}  // namespace tf

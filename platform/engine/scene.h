@@ -1,0 +1,42 @@
+#pragma once
+// Scene: a set of GameObjects loaded together and unloaded together.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tf {
+
+class GameObject;
+
+class Scene {
+ public:
+  Scene(std::string name, int buildIndex) : name_(std::move(name)), buildIndex_(buildIndex) {}
+  ~Scene();
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+
+  const std::string& name() const { return name_; }
+  /// Position in the build's scene list; -1 for the persistent scene and scenes made in code.
+  int buildIndex() const { return buildIndex_; }
+  /// Objects without a parent, in creation order.
+  std::vector<GameObject*> GetRootGameObjects() const;
+  /// Every object of the scene, in creation order.
+  const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+  /// Creates an empty, active object in this scene (its components' callbacks run as added).
+  GameObject* Create(std::string name);
+  /// Moves `root` and everything below it from its scene into this one.
+  void TakeSubtree(GameObject& root);
+
+ private:
+  friend class GameObject;
+  friend class Lifecycle;
+  friend class Transform;
+  std::unique_ptr<GameObject> Release(GameObject& object);
+
+  std::string name_;
+  int buildIndex_;
+  std::vector<std::unique_ptr<GameObject>> objects_;
+};
+
+}  // namespace tf

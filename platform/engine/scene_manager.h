@@ -1,0 +1,69 @@
+#pragma once
+// Loading and unloading scenes. Scenes come from content/Scenes/<name>.json; the build's order
+// is content/Scenes/build.json ({"scenes": ["Splash", "Gameplay", ...]}).
+//
+// A load replaces the active scene at the end of the frame in which it was asked for (a
+// synchronous load) or of the next frame (an asynchronous load). Objects moved to the
+// persistent scene with DontDestroyOnLoad survive every load.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tf {
+
+class Scene;
+
+/// Progress of an asynchronous scene load. Awaitable from a timed sequence (WaitUntil).
+class AsyncOperation {
+ public:
+  bool isDone() const { return done_; }
+  /// 0 until the load is performed, then 1.
+  float progress() const { return done_ ? 1.0f : 0.0f; }
+  /// Whether the load succeeded; meaningful once isDone.
+  bool succeeded() const { return succeeded_; }
+  /// Called once the load has been performed, on the main thread.
+  std::function<void(AsyncOperation&)> completed;
+
+ private:
+  friend class SceneManager;
+  bool done_ = false;
+  bool succeeded_ = false;
+};
+
+class SceneManager {
+ public:
+  /// Reads the build's scene list; false and an error line when it is missing or malformed.
+  static bool LoadBuildList();
+  static const std::vector<std::string>& BuildScenes();
+  static int sceneCountInBuildSettings();
+
+  /// Asks for the scene `name` to replace the active one at the end of this frame.
+  /// An unknown name logs one error and changes nothing.
+  static void LoadScene(const std::string& name);
+  static void LoadScene(int buildIndex);
+  /// As LoadScene, performed at the end of the next frame.
+  static std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name);
+  static std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex);
+  /// Reloads the active scene.
+  static void ReloadActiveScene();
+
+  /// Replaces the active scene now (callbacks of the old and new objects run). Engine and tests.
+  static bool LoadSceneNow(const std::string& name);
+  /// Replaces the active scene with an empty one called `name`. Engine and tests.
+  static Scene& CreateEmptyScene(const std::string& name);
+
+  static Scene& GetActiveScene();
+  static Scene& PersistentScene();
+  /// Every loaded scene: the persistent one first.
+  static std::vector<Scene*> LoadedScenes();
+  /// Called after every scene load, with the new scene. Add listeners; they stay for the process.
+  static void AddSceneLoadedListener(std::function<void(Scene&)> listener);
+
+  /// Performs a pending load; run by the engine at the end of the frame.
+  static void PerformPendingLoad();
+  static void Reset();
+};
+
+}  // namespace tf

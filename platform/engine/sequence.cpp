@@ -1,0 +1,172 @@
+#include "platform/engine/sequence.h"
+
+#include <algorithm>
+
+#include "platform/engine/debug.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/scene_manager.h"
+#include "platform/engine/time.h"
+
+namespace tf {
+namespace {
+std::vector<std::unique_ptr<SequenceState>> running;
+std::uint64_t nextId = 1;
+int ticking = 0;
+
+bool IsOver(const SequenceState& s) {
+  if (Time::frameCount() <= s.suspendedFrame) return false;
+  switch (s.wait.kind) {
+    case SequenceWait::Kind::NextFrame: return true;
+    case SequenceWait::Kind::GameTime: return Time::time() >= s.wait.until - 1e-9;
+    case SequenceWait::Kind::Realtime: return Time::unscaledTime() >= s.wait.until - 1e-9;
+    case SequenceWait::Kind::Predicate: return s.wait.predicate();
+  }
+  return true;
+}
+}  // namespace
+
+void SequenceScheduler::Release(SequenceState& s) {
+  if (s.root) {
+    s.root.destroy();
+    s.root = {};
+  }
+  if (Behaviour* owner = s.owner.get()) --owner->runningSequences_;
+}
+
+Sequence& Sequence::operator=(Sequence&& other) noexcept {
+  if (this != &other) {
+    if (handle_) handle_.destroy();
+    handle_ = std::exchange(other.handle_, {});
+  }
+  return *this;
+}
+
+Sequence::~Sequence() {
+  if (handle_) handle_.destroy();
+}
+
+std::coroutine_handle<> Sequence::FinalAwaiter::await_suspend(Handle h) noexcept {
+  if (h.promise().continuation) return h.promise().continuation;
+  return std::noop_coroutine();
+}
+
+void SequenceState::Suspend(std::coroutine_handle<> at, SequenceWait what) {
+  resumePoint = at;
+  wait = std::move(what);
+  suspendedFrame = Time::frameCount();
+}
+
+detail::WaitAwaiter WaitSeconds(float seconds) {
+  return {{SequenceWait::Kind::GameTime, Time::time() + seconds, {}}};
+}
+detail::WaitAwaiter WaitRealtime(float seconds) {
+  return {{SequenceWait::Kind::Realtime, Time::unscaledTime() + seconds, {}}};
+}
+detail::WaitAwaiter NextFrame() { return {{SequenceWait::Kind::NextFrame, 0, {}}}; }
+detail::WaitAwaiter WaitUntil(std::function<bool()> predicate) {
+  return {{SequenceWait::Kind::Predicate, 0, std::move(predicate)}};
+}
+detail::WaitAwaiter WaitWhile(std::function<bool()> predicate) {
+  return WaitUntil([p = std::move(predicate)] { return !p(); });
+}
+detail::WaitAwaiter WaitFor(std::shared_ptr<AsyncOperation> operation) {
+  return WaitUntil([op = std::move(operation)] { return op->isDone(); });
+}
+
+void SequenceScheduler::Resume(SequenceState& s) {
+  s.executing = true;
+  std::coroutine_handle<> point = std::exchange(s.resumePoint, {});
+  point.resume();
+  s.executing = false;
+  if (s.root.done()) {
+    if (s.root.promise().error) {
+      try {
+        std::rethrow_exception(s.root.promise().error);
+      } catch (const std::exception& e) {
+        Debug::LogException(e);
+      } catch (...) {
+        Debug::LogError("A timed sequence ended with an unknown exception");
+      }
+    }
+    s.stopped = true;
+  }
+}
+
+SequenceHandle SequenceScheduler::Start(Behaviour& owner, Sequence sequence) {
+  if (!sequence.handle_) return {};
+  auto state = std::make_unique<SequenceState>();
+  SequenceState& s = *state;
+  s.id = nextId++;
+  s.owner = &owner;
+  s.ownerRaw = &owner;
+  s.root = std::exchange(sequence.handle_, {});
+  s.root.promise().state = &s;
+  s.resumePoint = s.root;
+  ++owner.runningSequences_;
+  running.push_back(std::move(state));
+  Resume(s);
+  if (s.stopped && ticking == 0) Collect();
+  return {s.id};
+}
+
+void SequenceScheduler::Stop(Behaviour& owner, SequenceHandle handle) {
+  for (auto& s : running)
+    if (s->id == handle.id && s->ownerRaw == &owner) s->stopped = true;
+  if (ticking == 0) Collect();
+}
+
+void SequenceScheduler::StopOwnedBy(Behaviour& owner) {
+  for (auto& s : running)
+    if (s->ownerRaw == &owner) s->stopped = true;
+  if (ticking == 0) Collect();
+}
+
+void SequenceScheduler::Tick() {
+  ++ticking;
+  // Sequences started during this pass have suspendedFrame == now and wait for the next frame.
+  for (size_t i = 0; i < running.size(); ++i) {
+    SequenceState& s = *running[i];
+    if (s.stopped || !s.owner) {
+      s.stopped = true;
+      continue;
+    }
+    if (IsOver(s)) Resume(s);
+  }
+  --ticking;
+  Collect();
+}
+
+void SequenceScheduler::Collect() {
+  // A sequence that stops itself is freed once it has suspended, never from inside its body.
+  auto dead = [](const std::unique_ptr<SequenceState>& s) { return (s->stopped || !s->owner) && !s->executing; };
+  std::vector<std::unique_ptr<SequenceState>> freed;
+  for (auto& s : running)
+    if (dead(s)) freed.push_back(std::move(s));
+  running.erase(std::remove(running.begin(), running.end(), nullptr), running.end());
+  for (auto& s : freed) Release(*s);
+}
+
+size_t SequenceScheduler::RunningCount() { return running.size(); }
+
+void SequenceScheduler::Reset() {
+  for (auto& s : running) s->stopped = true;
+  ticking = 0;
+  Collect();
+  running.clear();
+}
+
+SequenceHandle Behaviour::StartSequence(Sequence sequence) {
+  if (!gameObject().activeInHierarchy()) {
+    Debug::LogError("Sequence couldn't be started because the game object '" + name() + "' is inactive!");
+    return {};
+  }
+  return SequenceScheduler::Start(*this, std::move(sequence));
+}
+
+void Behaviour::StopSequence(SequenceHandle handle) { SequenceScheduler::Stop(*this, handle); }
+
+void Behaviour::StopAllSequences() {
+  if (runningSequences_ > 0) SequenceScheduler::StopOwnedBy(*this);
+}
+
+}  // namespace tf

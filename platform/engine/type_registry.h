@@ -1,0 +1,153 @@
+#pragma once
+// The type registry: every component and configuration-asset type registers its name, its
+// fields and its public operations, next to its class:
+//
+//   TF_REGISTER(ObjDragger, "ObjDragger") {
+//     type.Base<Behaviour>()
+//         .Field("speed", &ObjDragger::speed)
+//         .Field("clickCircle", &ObjDragger::clickCircle)
+//         .Operation("resetLines", &ObjDragger::resetLines);
+//   }
+//
+// The content loader fills fields by name, Instantiate copies them, wired notifications and
+// delayed calls reach operations by name.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/engine/field_codec.h"
+
+namespace tf {
+
+class Component;
+class ScriptableObject;
+
+struct FieldInfo {
+  std::string name;
+  std::function<bool(Object&, const nlohmann::json&, ReadContext&)> read;
+  std::function<void(const Object&, nlohmann::json&)> write;
+  std::function<void(const Object&, Object&, CloneContext&)> copy;
+};
+
+struct OperationInfo {
+  std::string name;
+  /// Kind of the single argument, if any; "" for none.
+  std::string argumentKind;
+  std::function<void(Object&, const OperationArgument&)> call;
+};
+
+struct TypeInfo {
+  std::string name;
+  std::type_index type = typeid(void);
+  std::type_index base = typeid(void);
+  std::vector<FieldInfo> fields;
+  std::vector<OperationInfo> operations;
+  std::function<std::unique_ptr<Component>()> createComponent;
+  std::function<std::unique_ptr<ScriptableObject>()> createAsset;
+  std::function<bool(const Object&)> isInstance;
+
+  /// Field or operation of this type or of a registered base; nullptr when absent.
+  const FieldInfo* FindField(std::string_view field) const;
+  const OperationInfo* FindOperation(std::string_view operation) const;
+  /// Fields of the bases first, then this type's, in registration order.
+  std::vector<const FieldInfo*> AllFields() const;
+};
+
+class TypeRegistry {
+ public:
+  static const TypeInfo* Find(std::string_view name);
+  static const TypeInfo* Find(std::type_index type);
+  static TypeInfo& Add(std::string name, std::type_index type);
+  /// Names of every registered type, sorted (for error messages and tools).
+  static std::vector<std::string> Names();
+};
+
+template <class C>
+class TypeBuilder {
+ public:
+  explicit TypeBuilder(TypeInfo& info) : info_(info) {}
+
+  template <class B>
+  TypeBuilder& Base() {
+    static_assert(std::is_base_of_v<B, C>);
+    info_.base = typeid(B);
+    return *this;
+  }
+
+  template <class M>
+  TypeBuilder& Field(std::string name, M C::*member) {
+    info_.fields.push_back(FieldInfo{
+        std::move(name),
+        [member](Object& o, const nlohmann::json& j, ReadContext& ctx) {
+          return FieldCodec<M>::Read(j, static_cast<C&>(o).*member, ctx);
+        },
+        [member](const Object& o, nlohmann::json& j) { FieldCodec<M>::Write(static_cast<const C&>(o).*member, j); },
+        [member](const Object& from, Object& to, CloneContext& ctx) {
+          FieldCodec<M>::Copy(static_cast<const C&>(from).*member, static_cast<C&>(to).*member, ctx);
+        }});
+    return *this;
+  }
+
+  TypeBuilder& Operation(std::string name, void (C::*method)()) {
+    info_.operations.push_back(
+        {std::move(name), "", [method](Object& o, const OperationArgument&) { (static_cast<C&>(o).*method)(); }});
+    return *this;
+  }
+
+  template <class A>
+  TypeBuilder& Operation(std::string name, void (C::*method)(A)) {
+    using Arg = std::remove_cvref_t<A>;
+    info_.operations.push_back({std::move(name), OperationArgument::KindOf<Arg>(),
+                                [method](Object& o, const OperationArgument& a) {
+                                  (static_cast<C&>(o).*method)(a.template As<Arg>());
+                                }});
+    return *this;
+  }
+
+ private:
+  TypeInfo& info_;
+};
+
+/// Registers C under `name` at start-up; use through TF_REGISTER.
+template <class C>
+struct TypeRegistration {
+  TypeRegistration(const char* name, void (*describe)(TypeBuilder<C>&)) {
+    TypeInfo& info = TypeRegistry::Add(name, typeid(C));
+    info.isInstance = [](const Object& o) { return dynamic_cast<const C*>(&o) != nullptr; };
+    if constexpr (std::is_base_of_v<Component, C> && std::is_default_constructible_v<C> && !std::is_abstract_v<C>)
+      info.createComponent = [] { return std::unique_ptr<Component>(new C()); };
+    if constexpr (std::is_base_of_v<ScriptableObject, C> && std::is_default_constructible_v<C> &&
+                  !std::is_abstract_v<C>)
+      info.createAsset = [] { return std::unique_ptr<ScriptableObject>(new C()); };
+    TypeBuilder<C> builder(info);
+    describe(builder);
+  }
+};
+
+/// Registers a type with an enumeration's names, for content fields of that enumeration.
+template <class E>
+struct EnumRegistration {
+  EnumRegistration(std::initializer_list<std::pair<const char*, E>> names) {
+    std::vector<std::pair<std::string, long long>> list;
+    for (auto& [n, v] : names) list.emplace_back(n, static_cast<long long>(v));
+    EnumNames::Add(typeid(E), std::move(list));
+  }
+};
+
+}  // namespace tf
+
+#define TF_CONCAT_INNER(a, b) a##b
+#define TF_CONCAT(a, b) TF_CONCAT_INNER(a, b)
+#define TF_REGISTER(Type, Name)                                                          \
+  static void TF_CONCAT(tfDescribe_, __LINE__)(::tf::TypeBuilder<Type> & type);          \
+  static const ::tf::TypeRegistration<Type> TF_CONCAT(tfRegistration_, __LINE__)(        \
+      Name, &TF_CONCAT(tfDescribe_, __LINE__));                                          \
+  static void TF_CONCAT(tfDescribe_, __LINE__)([[maybe_unused]] ::tf::TypeBuilder<Type> & type)
+#define TF_REGISTER_ENUM(Enum, ...) \
+  static const ::tf::EnumRegistration<Enum> TF_CONCAT(tfEnumRegistration_, __LINE__)({__VA_ARGS__})

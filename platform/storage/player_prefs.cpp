@@ -1,0 +1,355 @@
+#include "platform/storage/player_prefs.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <limits>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <system_error>
+#include <unordered_map>
+#include <utility>
+#include <variant>
+
+#include "platform/engine/debug.h"
+
+namespace tf {
+namespace {
+
+namespace fs = std::filesystem;
+
+// close_v2 defers the close until the last statement is finalized, so members may go in any order.
+struct CloseDatabase {
+  void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+};
+struct FinalizeStatement {
+  void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+};
+using Database = std::unique_ptr<sqlite3, CloseDatabase>;
+using Statement = std::unique_ptr<sqlite3_stmt, FinalizeStatement>;
+
+// The variant index is what the `kind` column stores, so the order of the alternatives is part of
+// the file format: append new kinds, never reorder.
+using Value = std::variant<int, float, std::string>;
+enum Kind : int { kInt = 0, kFloat = 1, kString = 2 };
+
+constexpr const char* kCreateTable =
+    "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, kind INTEGER NOT NULL, value)";
+// What pragma_table_info reports for the table above, as built by kDescribeTable.
+constexpr const char* kExpectedColumns = "key TEXT 0 1, kind INTEGER 1 0, value  0 0";
+constexpr const char* kDescribeTable =
+    "SELECT group_concat(name || ' ' || upper(type) || ' ' || \"notnull\" || ' ' || pk, ', ') "
+    "FROM (SELECT * FROM pragma_table_info('prefs') ORDER BY cid)";
+
+struct Connection {
+  Database db;
+  Statement upsert;
+  Statement erase;
+  Statement eraseAll;
+};
+
+struct Store {
+  std::mutex mutex;
+  std::unordered_map<std::string, Value> values;
+  fs::path file;
+  Connection connection;  // db is null while memory-only
+};
+
+Store& TheStore() {
+  static Store store;
+  return store;
+}
+
+std::string Quoted(const fs::path& path) { return "'" + path.string() + "'"; }
+
+fs::path WithSuffix(fs::path path, const std::string& suffix) { return path += suffix; }
+
+bool Taken(const fs::path& path) {
+  std::error_code error;
+  return fs::symlink_status(path, error).type() != fs::file_type::not_found;
+}
+
+// `flags` is SQLITE_PREPARE_PERSISTENT for the statements kept for the life of the connection.
+Statement Prepare(sqlite3* db, const char* sql, unsigned flags = 0) {
+  sqlite3_stmt* raw = nullptr;
+  sqlite3_prepare_v3(db, sql, -1, flags, &raw, nullptr);
+  return Statement(raw);
+}
+
+// Runs `sql` and returns the first column of its first row ("" for no row or NULL), or the
+// SQLite result code when preparing or stepping fails.
+std::variant<std::string, int> QueryText(sqlite3* db, const char* sql) {
+  Statement statement = Prepare(db, sql);
+  if (!statement) return sqlite3_errcode(db);
+  int rc = sqlite3_step(statement.get());
+  if (rc == SQLITE_DONE) return std::string();
+  if (rc != SQLITE_ROW) return sqlite3_errcode(db);
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement.get(), 0));
+  return std::string(text ? text : "");
+}
+
+struct Inspection {
+  enum Verdict { kHealthy, kCorrupt, kUnusable } verdict = kHealthy;
+  std::string problem;
+};
+
+// Decides whether an opened file can be used as it is. Reads only: a corrupt file must reach
+// its .corrupt copy with the bytes it had.
+Inspection Inspect(sqlite3* db) {
+  auto failure = [db](int rc) {
+    bool corrupt = rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT;
+    return Inspection{corrupt ? Inspection::kCorrupt : Inspection::kUnusable, sqlite3_errmsg(db)};
+  };
+  auto check = QueryText(db, "PRAGMA quick_check(1)");
+  if (auto* rc = std::get_if<int>(&check)) return failure(*rc);
+  if (std::string& result = std::get<std::string>(check); result != "ok") {
+    std::replace(result.begin(), result.end(), '\n', ' ');  // the report is one log line
+    return {Inspection::kCorrupt, "quick_check failed: " + result};
+  }
+  auto columns = QueryText(db, kDescribeTable);
+  if (auto* rc = std::get_if<int>(&columns)) return failure(*rc);
+  const std::string& described = std::get<std::string>(columns);
+  if (described == kExpectedColumns) return {};
+  if (!described.empty()) return {Inspection::kCorrupt, "wrong schema: prefs has (" + described + ")"};
+  // No prefs table: a new, empty file is fine; a database full of something else is not ours.
+  auto objects = QueryText(db, "SELECT count(*) FROM sqlite_schema");
+  if (auto* rc = std::get_if<int>(&objects)) return failure(*rc);
+  if (std::get<std::string>(objects) != "0") return {Inspection::kCorrupt, "wrong schema: no prefs table"};
+  return {};
+}
+
+// Renames the file (and its write-ahead log, which belongs to it) to the first free
+// <file>.corrupt, .corrupt-2, ...: an older copy is never overwritten.
+std::optional<fs::path> MoveAside(const fs::path& file, std::string& error) {
+  fs::path target;
+  for (int n = 1;; ++n) {
+    target = WithSuffix(file, n == 1 ? ".corrupt" : ".corrupt-" + std::to_string(n));
+    if (!Taken(target) && !Taken(WithSuffix(target, "-wal"))) break;
+  }
+  std::error_code ec;
+  fs::rename(file, target, ec);
+  if (ec) {
+    error = ec.message();
+    return std::nullopt;
+  }
+  // A log left beside the new file would be replayed into it.
+  if (Taken(WithSuffix(file, "-wal"))) fs::rename(WithSuffix(file, "-wal"), WithSuffix(target, "-wal"), ec);
+  if (ec) {
+    error = "moved the file but not its log: " + ec.message();
+    return std::nullopt;
+  }
+  fs::remove(WithSuffix(file, "-shm"), ec);  // only an index of the log; SQLite rebuilds it
+  return target;
+}
+
+bool Execute(sqlite3* db, const char* sql) {
+  return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+std::optional<std::unordered_map<std::string, Value>> Load(sqlite3* db, const fs::path& file) {
+  std::unordered_map<std::string, Value> values;
+  Statement select = Prepare(db, "SELECT key, kind, value FROM prefs");
+  if (!select) return std::nullopt;
+  sqlite3_stmt* row = select.get();
+  int rc;
+  while ((rc = sqlite3_step(row)) == SQLITE_ROW) {
+    auto text = [row](int column) {
+      const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(row, column));
+      return std::string(bytes ? bytes : "", static_cast<size_t>(sqlite3_column_bytes(row, column)));
+    };
+    std::string key = text(0);
+    switch (sqlite3_column_int(row, 1)) {
+      case kInt: values[key] = static_cast<int>(sqlite3_column_int64(row, 2)); break;
+      case kFloat:
+        // SQLite stores a bound NaN as NULL.
+        values[key] = sqlite3_column_type(row, 2) == SQLITE_NULL
+                          ? std::numeric_limits<float>::quiet_NaN()
+                          : static_cast<float>(sqlite3_column_double(row, 2));
+        break;
+      case kString: values[key] = text(2); break;
+      default:
+        Debug::LogWarning("PlayerPrefs: skipping key '" + key + "' in " + Quoted(file) +
+                          ": unknown kind " + std::to_string(sqlite3_column_int(row, 1)));
+    }
+  }
+  if (rc != SQLITE_DONE) return std::nullopt;
+  return values;
+}
+
+void CheckpointLocked(Store& store) {
+  if (!store.connection.db) return;
+  int rc = sqlite3_wal_checkpoint_v2(store.connection.db.get(), nullptr, SQLITE_CHECKPOINT_TRUNCATE,
+                                     nullptr, nullptr);
+  if (rc != SQLITE_OK) {
+    Debug::LogError("PlayerPrefs: could not save " + Quoted(store.file) + ": " +
+                    sqlite3_errmsg(store.connection.db.get()));
+  }
+}
+
+void CloseLocked(Store& store) {
+  CheckpointLocked(store);
+  store.connection = {};
+  store.values.clear();
+  store.file.clear();
+}
+
+// Opens `file` into the store (which is closed and empty). A corrupt file is moved aside once
+// and replaced by a new one; `mayMoveAside` stops a second round.
+bool OpenLocked(Store& store, const fs::path& file, bool mayMoveAside) {
+  auto fail = [&file](const std::string& why) {
+    Debug::LogError("PlayerPrefs: cannot open " + Quoted(file) + ": " + why +
+                    "; settings are kept in memory only");
+    return false;
+  };
+  sqlite3* raw = nullptr;
+  int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  Connection connection;
+  connection.db.reset(raw);
+  sqlite3* db = raw;
+  if (rc != SQLITE_OK) return fail(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+  sqlite3_busy_timeout(db, 1000);
+
+  Inspection inspection = Inspect(db);
+  const bool corrupt = inspection.verdict == Inspection::kCorrupt;
+  if (inspection.verdict == Inspection::kUnusable || (corrupt && !mayMoveAside)) return fail(inspection.problem);
+  if (corrupt) {
+    // Closing would otherwise checkpoint the log into the damaged file and change its bytes.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    connection = {};
+    std::string moveError;
+    std::optional<fs::path> copy = MoveAside(file, moveError);
+    if (!copy) {
+      Debug::LogError("PlayerPrefs: " + Quoted(file) + " is corrupt (" + inspection.problem +
+                      ") and could not be moved aside (" + moveError +
+                      "); settings are kept in memory only");
+      return false;
+    }
+    Debug::LogError("PlayerPrefs: " + Quoted(file) + " is corrupt (" + inspection.problem +
+                    "); moved it to " + Quoted(*copy) + " and started an empty store");
+    return OpenLocked(store, file, false);
+  }
+
+  // WAL with synchronous=NORMAL: a commit is in the log (the OS's cache) when Set returns, so a
+  // killed process loses nothing; only power loss can drop the last commits before a checkpoint.
+  auto mode = QueryText(db, "PRAGMA journal_mode=WAL");
+  if (!std::holds_alternative<std::string>(mode) || std::get<std::string>(mode) != "wal") {
+    return fail(std::string("cannot switch to WAL mode: ") + sqlite3_errmsg(db));
+  }
+  if (!Execute(db, "PRAGMA synchronous=NORMAL") || !Execute(db, kCreateTable)) {
+    return fail(sqlite3_errmsg(db));
+  }
+  const unsigned kept = SQLITE_PREPARE_PERSISTENT;
+  connection.upsert = Prepare(db, "INSERT OR REPLACE INTO prefs(key, kind, value) VALUES(?1, ?2, ?3)", kept);
+  connection.erase = Prepare(db, "DELETE FROM prefs WHERE key = ?1", kept);
+  connection.eraseAll = Prepare(db, "DELETE FROM prefs", kept);
+  if (!connection.upsert || !connection.erase || !connection.eraseAll) return fail(sqlite3_errmsg(db));
+  auto values = Load(db, file);
+  if (!values) return fail(sqlite3_errmsg(db));
+
+  store.values = std::move(*values);
+  store.file = file;
+  store.connection = std::move(connection);
+  return true;
+}
+
+// Runs a bound write statement once and leaves it ready for the next use.
+void StepLocked(Store& store, sqlite3_stmt* statement, const std::string& what) {
+  if (sqlite3_step(statement) != SQLITE_DONE) {
+    Debug::LogError("PlayerPrefs: could not " + what + " in " + Quoted(store.file) + ": " +
+                    sqlite3_errmsg(store.connection.db.get()));
+  }
+  sqlite3_reset(statement);
+  sqlite3_clear_bindings(statement);
+}
+
+void BindText(sqlite3_stmt* statement, int index, const std::string& text) {
+  sqlite3_bind_text64(statement, index, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
+}
+
+void Set(const std::string& key, Value value) {
+  Store& store = TheStore();
+  std::lock_guard lock(store.mutex);
+  if (sqlite3_stmt* upsert = store.connection.upsert.get()) {
+    BindText(upsert, 1, key);
+    sqlite3_bind_int(upsert, 2, static_cast<int>(value.index()));
+    if (auto* number = std::get_if<int>(&value)) sqlite3_bind_int(upsert, 3, *number);
+    if (auto* number = std::get_if<float>(&value)) sqlite3_bind_double(upsert, 3, *number);
+    if (auto* text = std::get_if<std::string>(&value)) BindText(upsert, 3, *text);
+    StepLocked(store, upsert, "store key '" + key + "'");
+  }
+  store.values.insert_or_assign(key, std::move(value));
+}
+
+template <typename T>
+T Get(const std::string& key, const T& defaultValue) {
+  Store& store = TheStore();
+  std::lock_guard lock(store.mutex);
+  auto found = store.values.find(key);
+  if (found == store.values.end()) return defaultValue;
+  const T* value = std::get_if<T>(&found->second);
+  return value ? *value : defaultValue;
+}
+
+}  // namespace
+
+bool PlayerPrefs::Open(const std::filesystem::path& file) {
+  Store& store = TheStore();
+  std::lock_guard lock(store.mutex);
+  CloseLocked(store);
+  return OpenLocked(store, file, true);
+}
+
+void PlayerPrefs::Close() {
+  Store& store = TheStore();
+  std::lock_guard lock(store.mutex);
+  CloseLocked(store);
+}
+
+bool PlayerPrefs::IsOpen() {
+  Store& store = TheStore();
+  std::lock_guard lock(store.mutex);
+  return store.connection.db != nullptr;
+}
+
+void PlayerPrefs::SetInt(const std::string& key, int value) { Set(key, value); }
+int PlayerPrefs::GetInt(const std::string& key, int defaultValue) { return Get(key, defaultValue); }
+void PlayerPrefs::SetFloat(const std::string& key, float value) { Set(key, value); }
+float PlayerPrefs::GetFloat(const std::string& key, float defaultValue) { return Get(key, defaultValue); }
+void PlayerPrefs::SetString(const std::string& key, const std::string& value) { Set(key, value); }
+std::string PlayerPrefs::GetString(const std::string& key, const std::string& defaultValue) {
+  return Get(key, defaultValue);
+}
+
+bool PlayerPrefs::HasKey(const std::string& key) {
+  Store& store = TheStore();
+  std::lock_guard lock(store.mutex);
+  return store.values.contains(key);
+}
+
+void PlayerPrefs::DeleteKey(const std::string& key) {
+  Store& store = TheStore();
+  std::lock_guard lock(store.mutex);
+  if (sqlite3_stmt* erase = store.connection.erase.get()) {
+    BindText(erase, 1, key);
+    StepLocked(store, erase, "delete key '" + key + "'");
+  }
+  store.values.erase(key);
+}
+
+void PlayerPrefs::DeleteAll() {
+  Store& store = TheStore();
+  std::lock_guard lock(store.mutex);
+  if (sqlite3_stmt* eraseAll = store.connection.eraseAll.get()) {
+    StepLocked(store, eraseAll, "delete all keys");
+  }
+  store.values.clear();
+}
+
+void PlayerPrefs::Save() {
+  Store& store = TheStore();
+  std::lock_guard lock(store.mutex);
+  CheckpointLocked(store);
+}
+
+}  // namespace tf

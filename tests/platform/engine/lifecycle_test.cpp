@@ -1,0 +1,187 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/engine/lifecycle.h"
+#include "platform/engine/resources.h"
+#include "platform/engine/scene.h"
+#include "platform/engine/scene_manager.h"
+#include "platform/engine/type_registry.h"
+#include "tests/support/engine_fixture.h"
+
+namespace tf {
+namespace {
+
+std::vector<std::string> journal;
+
+// Records every hook it receives as "<object>.<hook>".
+class Recorder : public Behaviour {
+ public:
+  void Awake() override { Note("Awake"); }
+  void OnEnable() override { Note("OnEnable"); }
+  void Start() override { Note("Start"); }
+  void Update() override {
+    if (recordUpdates) Note("Update");
+  }
+  void LateUpdate() override {
+    if (recordUpdates) Note("LateUpdate");
+  }
+  void OnDisable() override { Note("OnDisable"); }
+  void OnDestroy() override { Note("OnDestroy"); }
+  bool recordUpdates = false;
+
+ private:
+  void Note(const char* hook) { journal.push_back(name() + "." + hook); }
+};
+TF_REGISTER(Recorder, "TestRecorder") {
+  type.Base<Behaviour>().Field("recordUpdates", &Recorder::recordUpdates);
+}
+
+class LifecycleTest : public testing::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    journal.clear();
+  }
+  std::vector<std::string> Take() { return std::exchange(journal, {}); }
+};
+
+using Strings = std::vector<std::string>;
+
+TEST_F(LifecycleTest, AddComponentAwakensAtOnceAndStartsInTheNextFrame) {
+  GameObject* a = GameObject::Create("a");
+  a->AddComponent<Recorder>()->recordUpdates = true;
+  EXPECT_EQ(Take(), (Strings{"a.Awake", "a.OnEnable"}));
+  Frames(1);
+  EXPECT_EQ(Take(), (Strings{"a.Start", "a.Update", "a.LateUpdate"}));
+  Frames(1);
+  EXPECT_EQ(Take(), (Strings{"a.Update", "a.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, InactiveObjectDefersAwakeUntilActivation) {
+  GameObject* parent = GameObject::Create("p");
+  GameObject* child = GameObject::Create("c");
+  child->transform().SetParent(&parent->transform());
+  parent->SetActive(false);
+  child->AddComponent<Recorder>();
+  Frames(2);
+  EXPECT_TRUE(Take().empty());
+  EXPECT_FALSE(child->activeInHierarchy());
+  EXPECT_TRUE(child->activeSelf());
+
+  parent->SetActive(true);
+  EXPECT_EQ(Take(), (Strings{"c.Awake", "c.OnEnable"}));
+  EXPECT_TRUE(child->activeInHierarchy());
+}
+
+TEST_F(LifecycleTest, DeactivationCascadesParentFirstAndReactivationDoesNotAwakeAgain) {
+  GameObject* parent = GameObject::Create("p");
+  GameObject* child = GameObject::Create("c");
+  child->transform().SetParent(&parent->transform());
+  parent->AddComponent<Recorder>();
+  child->AddComponent<Recorder>();
+  Frames(1);
+  Take();
+
+  parent->SetActive(false);
+  EXPECT_EQ(Take(), (Strings{"p.OnDisable", "c.OnDisable"}));
+  parent->SetActive(true);
+  EXPECT_EQ(Take(), (Strings{"p.OnEnable", "c.OnEnable"}));
+  Frames(1);
+  EXPECT_TRUE(Take().empty()) << "Start runs once per behaviour";
+}
+
+TEST_F(LifecycleTest, DisabledBehaviourIsAwokenButNotEnabledOrStarted) {
+  GameObject* a = GameObject::Create("a");
+  Lifecycle::BeginBuild();
+  Recorder* r = a->AddComponent<Recorder>();
+  r->SetEnabled(false);
+  Lifecycle::EndBuild();
+  Lifecycle::Refresh(*a);
+  Frames(1);
+  EXPECT_EQ(Take(), (Strings{"a.Awake"}));
+  r->SetEnabled(true);
+  Frames(1);
+  EXPECT_EQ(Take(), (Strings{"a.OnEnable", "a.Start"}));
+}
+
+TEST_F(LifecycleTest, DestroyHappensAtEndOfFrameAndRefsReadNull) {
+  GameObject* a = GameObject::Create("a");
+  GameObject* child = GameObject::Create("c");
+  child->transform().SetParent(&a->transform());
+  a->AddComponent<Recorder>();
+  child->AddComponent<Recorder>();
+  Ref<GameObject> ref(a), childRef(child);
+  Frames(1);
+  Take();
+
+  Destroy(a);
+  EXPECT_TRUE(ref) << "destruction waits for the end of the frame";
+  Frames(1);
+  EXPECT_FALSE(ref);
+  EXPECT_FALSE(childRef);
+  EXPECT_EQ(Take(), (Strings{"a.OnDisable", "c.OnDisable", "a.OnDestroy", "c.OnDestroy"}));
+  EXPECT_TRUE(SceneManager::GetActiveScene().objects().empty());
+}
+
+TEST_F(LifecycleTest, DelayedDestroyWaitsForGameTime) {
+  Ref<GameObject> a(GameObject::Create("a"));
+  Destroy(a.get(), 0.5f);
+  RunFor(0.45);
+  EXPECT_TRUE(a);
+  RunFor(0.1);
+  EXPECT_FALSE(a);
+}
+
+TEST_F(LifecycleTest, DestroyedComponentLeavesItsObject) {
+  GameObject* a = GameObject::Create("a");
+  Recorder* r = a->AddComponent<Recorder>();
+  Ref<Recorder> ref(r);
+  Frames(1);
+  Take();
+  Destroy(r);
+  EXPECT_EQ(a->GetComponent<Recorder>(), nullptr) << "a queued component is no longer found";
+  Frames(1);
+  EXPECT_FALSE(ref);
+  EXPECT_EQ(Take(), (Strings{"a.OnDisable", "a.OnDestroy"}));
+  EXPECT_EQ(a->components().size(), 1u);
+}
+
+TEST_F(LifecycleTest, BehaviourAddedDuringUpdateStartsNextFrame) {
+  class Spawner : public Behaviour {
+   public:
+    void Update() override {
+      if (!spawned) spawned = gameObject().AddComponent<Recorder>();
+      spawned->recordUpdates = true;
+    }
+    Recorder* spawned = nullptr;
+  };
+  GameObject* a = GameObject::Create("a");
+  a->AddComponent<Spawner>();
+  Frames(1);
+  EXPECT_EQ(Take(), (Strings{"a.Awake", "a.OnEnable"})) << "added mid-Update: nothing more this frame";
+  Frames(1);
+  EXPECT_EQ(Take(), (Strings{"a.Start", "a.Update", "a.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, SurvivorsStayAcrossSceneLoadsAndOthersAreDestroyed) {
+  GameObject* keep = GameObject::Create("keep");
+  keep->AddComponent<Recorder>();
+  DontDestroyOnLoad(keep);
+  Ref<GameObject> keepRef(keep);
+  Ref<GameObject> drop(GameObject::Create("drop"));
+  SceneManager::LoadBuildList();
+  SceneManager::LoadScene("Empty");
+  Frames(1);
+  EXPECT_TRUE(keepRef);
+  EXPECT_FALSE(drop);
+  EXPECT_EQ(SceneManager::GetActiveScene().name(), "Empty");
+  SceneManager::ReloadActiveScene();
+  Frames(2);
+  EXPECT_TRUE(keepRef);
+  EXPECT_EQ(GameObject::Find("keep"), keepRef.get());
+}
+
+}  // namespace
+}  // namespace tf
