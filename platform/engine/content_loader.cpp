@@ -144,9 +144,7 @@ class Builder {
       ctx_.Fail("expected an existing prefab resource \"" + path + "\"");
       return nullptr;
     }
-    stack.push_back(path);
-    BuildResult inner = ContentLoader::Build(prefab->document(), prefab->file(), scene_);
-    stack.pop_back();
+    BuildResult inner = ContentLoader::BuildPrefab(*prefab, scene_);
     if (!inner.ok()) {
       errors_.insert(errors_.end(), inner.errors.begin(), inner.errors.end());
       ctx_.Fail("expected a prefab that loads: \"" + path + "\" has errors");
@@ -285,10 +283,9 @@ class Builder {
     result.errors.insert(result.errors.end(), errors_.begin(), errors_.end());
     if (!result.ok()) {
       // Nothing was awoken yet, so the half-built objects go without a single callback.
-      for (auto it = built_.rbegin(); it != built_.rend(); ++it)
-        if (Ref<GameObject> o(*it); o && !o->transform().parent()) Lifecycle::DestroyImmediate(*o);
-      for (auto it = built_.rbegin(); it != built_.rend(); ++it)
-        if (Ref<GameObject> o(*it); o) Lifecycle::DestroyImmediate(*o);
+      std::vector<Ref<GameObject>> doomed(built_.rbegin(), built_.rend());
+      for (const Ref<GameObject>& o : doomed)
+        if (o) Lifecycle::DestroyImmediate(*o);
       return result;
     }
     for (GameObject* o : created_)
@@ -324,6 +321,13 @@ BuildResult ContentLoader::Build(const nlohmann::json& document, const std::stri
   if (outermost)
     for (GameObject* root : result.roots)
       if (Ref<GameObject> alive(root); alive) Lifecycle::Refresh(*alive);
+  return result;
+}
+
+BuildResult ContentLoader::BuildPrefab(const Prefab& prefab, Scene& scene, Transform* parent) {
+  PrefabStack().push_back(prefab.path());
+  BuildResult result = Build(prefab.document(), prefab.file(), scene, parent);
+  PrefabStack().pop_back();
   return result;
 }
 

@@ -22,6 +22,7 @@
 namespace tf {
 
 class GameObject;
+class Prefab;
 class Scene;
 class Transform;
 
@@ -37,6 +38,8 @@ class ContentLoader {
   /// given, then runs Awake/OnEnable of what is active. Errors are logged and returned.
   static BuildResult Build(const nlohmann::json& document, const std::string& file, Scene& scene,
                            Transform* parent = nullptr);
+  /// As Build, for a prefab; refuses a prefab that contains itself, however deeply.
+  static BuildResult BuildPrefab(const Prefab& prefab, Scene& scene, Transform* parent = nullptr);
   /// Reads and parses a JSON file; on failure logs "<file>: <reason>" and returns discarded JSON.
   static nlohmann::json ReadJsonFile(const std::string& file);
 };

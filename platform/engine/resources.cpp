@@ -123,7 +123,7 @@ GameObject* Instantiate(const Prefab* prefab, Transform* parent) {
     return nullptr;
   }
   Scene& scene = parent ? parent->gameObject().scene() : SceneManager::GetActiveScene();
-  BuildResult result = ContentLoader::Build(prefab->document(), prefab->file(), scene, parent);
+  BuildResult result = ContentLoader::BuildPrefab(*prefab, scene, parent);
   if (!result.ok() || result.roots.empty()) return nullptr;
   // Extra roots of a multi-root prefab hang under the first, so one object stands for it.
   GameObject* root = result.roots.front();

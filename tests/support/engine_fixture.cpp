@@ -3,12 +3,14 @@
 #include "platform/engine/application.h"
 #include "platform/engine/resources.h"
 #include "platform/engine/scene_manager.h"
+#include "platform/engine/tags.h"
 #include "platform/engine/time.h"
 
 namespace tf::testing {
 
 void EngineTest::SetUp() {
   Application::SetContentPath(Fixture("content"));
+  Tags::Load(Fixture("content/tags.json"));
   Resources::UnloadAll();
   Engine::Initialize({});
 }
