@@ -25,7 +25,8 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, int& exitCode
   CLI::App app{"Tiny Fixes: a one-finger physics puzzle game"};
   std::string dataDir, contentDir;
   app.add_flag("--headless", line.headless, "Run without a window on a virtual clock");
-  app.add_option("--frames", line.frames, "Quit after this many frames")->check(CLI::PositiveNumber);
+  app.add_option("--frames", line.frames, "Quit after this many frames")
+      ->check(CLI::Range(1, 100000000).description("a whole number of frames, at least 1"));
   app.add_option("--data-dir", dataDir, "Folder for stored settings, the journal and logs");
   app.add_option("--content", contentDir, "Folder of the game's content")->check(CLI::ExistingDirectory);
   app.add_option("--scene", line.scene, "Scene to start in instead of the first of the build");

@@ -8,6 +8,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/scene_manager.h"
 #include "platform/engine/tags.h"
+#include "platform/storage/player_prefs.h"
 
 int main(int argc, char** argv) {
   int exitCode = 0;
@@ -21,6 +22,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   tf::Application::SetPersistentDataPath(line->dataDir);
+  tf::PlayerPrefs::Open(line->dataDir / "prefs.sqlite");
   tf::Application::SetContentPath(line->contentDir);
   tf::Tags::Load(line->contentDir / "tags.json");
   if (!tf::SceneManager::LoadBuildList()) return 1;
@@ -35,5 +37,6 @@ int main(int argc, char** argv) {
   if (!tf::Engine::Boot(line->scene)) return 1;
   tf::Engine::Run(line->frames);
   tf::Engine::Shutdown();
+  tf::PlayerPrefs::Close();
   return 0;
 }

@@ -61,8 +61,10 @@ Quaternion Quaternion::Normalized() const {
 }
 
 float Quaternion::Angle(const Quaternion& a, const Quaternion& b) {
-  float dot = std::fabs(a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w);
-  return 2.0f * std::acos(std::min(dot, 1.0f)) * Rad2Deg;
+  // atan2 of the relative rotation stays exact near zero, where acos of a dot product does not.
+  Quaternion d = a.Inverse() * b;
+  float s = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+  return 2.0f * std::atan2(s, std::fabs(d.w)) * Rad2Deg;
 }
 
 Quaternion Quaternion::Slerp(Quaternion a, Quaternion b, float t) {
