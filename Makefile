@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 SAN ?=
 
-.PHONY: setup configure build play test bench clean
+.PHONY: setup configure build play test tsan bench clean
 
 setup:
 	bash scripts/setup.sh
@@ -19,6 +19,9 @@ play: build
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) --timeout 300
+
+tsan: setup
+	bash scripts/sanitize.sh build-tsan
 
 bench: build
 	bash scripts/bench.sh $(BUILD)
