@@ -1,0 +1,199 @@
+#include "platform/services/journal.h"
+
+#include <sqlite3.h>
+
+#include <chrono>
+#include <ctime>
+#include <mutex>
+#include <sstream>
+
+#include "platform/engine/debug.h"
+#include "platform/services/service_clock.h"
+
+namespace tf {
+namespace {
+
+struct State {
+  std::mutex mutex;
+  std::vector<JournalEntry> rows;
+  std::int64_t nextSequence = 1;
+  sqlite3* db = nullptr;
+  sqlite3_stmt* insert = nullptr;
+};
+State& S() {
+  static State state;
+  return state;
+}
+
+constexpr const char* kSchema =
+    "CREATE TABLE IF NOT EXISTS journal ("
+    " sequence INTEGER PRIMARY KEY AUTOINCREMENT, run TEXT NOT NULL, run_sequence INTEGER NOT NULL,"
+    " virtual_time REAL NOT NULL, wall_time TEXT NOT NULL, service TEXT NOT NULL, call TEXT NOT NULL,"
+    " name TEXT NOT NULL, payload TEXT NOT NULL)";
+
+std::string WallTimeNow() {
+  auto now = std::chrono::system_clock::now();
+  std::time_t t = std::chrono::system_clock::to_time_t(now);
+  std::tm tm{};
+  gmtime_r(&t, &tm);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &tm);
+  return text;
+}
+
+std::string RunId() {
+  static const std::string id = [] {
+    std::ostringstream s;
+    s << std::chrono::system_clock::now().time_since_epoch().count();
+    return s.str();
+  }();
+  return id;
+}
+
+void CloseLocked(State& s) {
+  if (s.insert) sqlite3_finalize(s.insert);
+  if (s.db) sqlite3_close(s.db);
+  s.insert = nullptr;
+  s.db = nullptr;
+}
+
+std::string Text(sqlite3_stmt* st, int column) {
+  const unsigned char* t = sqlite3_column_text(st, column);
+  return t ? reinterpret_cast<const char*>(t) : "";
+}
+
+}  // namespace
+
+bool JournalFilter::Matches(const JournalEntry& e) const {
+  return (!service || *service == e.service) && (!call || *call == e.call) && (!name || *name == e.name);
+}
+
+bool Journal::Open(const std::filesystem::path& file) {
+  State& s = S();
+  std::lock_guard lock(s.mutex);
+  CloseLocked(s);
+  sqlite3* db = nullptr;
+  if (sqlite3_open(file.c_str(), &db) != SQLITE_OK ||
+      sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", nullptr, nullptr, nullptr) != SQLITE_OK ||
+      sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr) != SQLITE_OK) {
+    Debug::LogError("Journal: cannot open " + file.string() + ": " + (db ? sqlite3_errmsg(db) : "out of memory") +
+                    "; the journal stays in memory");
+    sqlite3_close(db);
+    return false;
+  }
+  const char* sql =
+      "INSERT INTO journal (run, run_sequence, virtual_time, wall_time, service, call, name, payload)"
+      " VALUES (?, ?, ?, ?, ?, ?, ?, ?)";
+  if (sqlite3_prepare_v2(db, sql, -1, &s.insert, nullptr) != SQLITE_OK) {
+    Debug::LogError("Journal: " + file.string() + " has an unexpected table: " + sqlite3_errmsg(db));
+    sqlite3_close(db);
+    return false;
+  }
+  s.db = db;
+  return true;
+}
+
+void Journal::Close() {
+  State& s = S();
+  std::lock_guard lock(s.mutex);
+  CloseLocked(s);
+}
+
+void Journal::Append(const std::string& service, const std::string& call, const std::string& name,
+                     nlohmann::json payload) {
+  State& s = S();
+  std::lock_guard lock(s.mutex);
+  JournalEntry e{s.nextSequence++, ServiceClock::Now(), WallTimeNow(), service, call, name, std::move(payload)};
+  if (s.insert) {
+    const std::string run = RunId();
+    const std::string json = e.payload.dump();
+    sqlite3_bind_text(s.insert, 1, run.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_int64(s.insert, 2, e.sequence);
+    sqlite3_bind_double(s.insert, 3, e.virtualTime);
+    sqlite3_bind_text(s.insert, 4, e.wallTime.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(s.insert, 5, service.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(s.insert, 6, call.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(s.insert, 7, name.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(s.insert, 8, json.c_str(), -1, SQLITE_TRANSIENT);
+    if (sqlite3_step(s.insert) != SQLITE_DONE)
+      Debug::LogError(std::string("Journal: a row could not be written: ") + sqlite3_errmsg(s.db));
+    sqlite3_reset(s.insert);
+  }
+  s.rows.push_back(std::move(e));
+}
+
+std::vector<JournalEntry> Journal::Entries(const JournalFilter& filter) {
+  State& s = S();
+  std::lock_guard lock(s.mutex);
+  std::vector<JournalEntry> out;
+  for (const JournalEntry& e : s.rows)
+    if (filter.Matches(e)) out.push_back(e);
+  return out;
+}
+
+void Journal::Clear() {
+  State& s = S();
+  std::lock_guard lock(s.mutex);
+  s.rows.clear();
+}
+
+bool Journal::ReadFile(const std::filesystem::path& file, const JournalFilter& filter,
+                       std::vector<JournalEntry>& out) {
+  sqlite3* db = nullptr;
+  sqlite3_stmt* st = nullptr;
+  bool ok = std::filesystem::is_regular_file(file) &&
+            sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+            sqlite3_prepare_v2(db,
+                               "SELECT sequence, virtual_time, wall_time, service, call, name, payload"
+                               " FROM journal ORDER BY sequence",
+                               -1, &st, nullptr) == SQLITE_OK;
+  if (!ok) {
+    Debug::LogError("Journal: cannot read " + file.string() + (db ? std::string(": ") + sqlite3_errmsg(db) : ""));
+    sqlite3_close(db);
+    return false;
+  }
+  while (sqlite3_step(st) == SQLITE_ROW) {
+    JournalEntry e{sqlite3_column_int64(st, 0), sqlite3_column_double(st, 1), Text(st, 2), Text(st, 3),
+                   Text(st, 4), Text(st, 5), nlohmann::json::parse(Text(st, 6), nullptr, false)};
+    if (filter.Matches(e)) out.push_back(std::move(e));
+  }
+  sqlite3_finalize(st);
+  sqlite3_close(db);
+  return true;
+}
+
+std::string Journal::FormatTable(const std::vector<JournalEntry>& rows) {
+  std::vector<std::vector<std::string>> cells{{"seq", "time", "service", "call", "name", "payload"}};
+  for (const JournalEntry& e : rows) {
+    std::ostringstream t;
+    t.setf(std::ios::fixed);
+    t.precision(3);
+    t << e.virtualTime;
+    cells.push_back({std::to_string(e.sequence), t.str(), e.service, e.call, e.name, e.payload.dump()});
+  }
+  std::vector<size_t> width(cells.front().size(), 0);
+  for (const auto& row : cells)
+    for (size_t i = 0; i < row.size(); ++i) width[i] = std::max(width[i], row[i].size());
+  std::string out;
+  for (const auto& row : cells) {
+    for (size_t i = 0; i < row.size(); ++i) {
+      out += row[i];
+      if (i + 1 < row.size()) out += std::string(width[i] - row[i].size() + 2, ' ');
+    }
+    out += '\n';
+  }
+  return out;
+}
+
+std::string Journal::FormatJsonLines(const std::vector<JournalEntry>& rows) {
+  std::string out;
+  for (const JournalEntry& e : rows)
+    out += nlohmann::json{{"sequence", e.sequence},  {"virtualTime", e.virtualTime}, {"wallTime", e.wallTime},
+                          {"service", e.service},    {"call", e.call},               {"name", e.name},
+                          {"payload", e.payload}}
+               .dump() +
+           "\n";
+  return out;
+}
+
+}  // namespace tf

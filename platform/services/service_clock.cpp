@@ -1,0 +1,144 @@
+#include "platform/services/service_clock.h"
+
+#include <algorithm>
+#include <atomic>
+#include <utility>
+
+#include "platform/engine/debug.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/time.h"
+
+namespace tf {
+namespace {
+
+std::atomic<double> clockNow{0};
+constexpr double kClosed = -1e300;
+
+std::mutex& WorkersMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+std::vector<ServiceWorker*>& Workers() {
+  static std::vector<ServiceWorker*> workers;
+  return workers;
+}
+
+// Publishes the frame's end to the stand-ins, after everything else of the frame.
+class ServiceClockModule final : public EngineModule {
+ public:
+  ServiceClockModule() : EngineModule(1000) {}
+  void Startup() override { ServiceClock::Reset(); }
+  void EndOfFrame() override { ServiceClock::Advance(Time::unscaledTime(), Engine::IsHeadless()); }
+};
+ServiceClockModule module;
+
+}  // namespace
+
+ServiceWorker::ServiceWorker(std::string name) : name_(std::move(name)) {
+  thread_ = std::thread([this] { Loop(); });
+  std::lock_guard lock(WorkersMutex());
+  Workers().push_back(this);
+}
+
+ServiceWorker::~ServiceWorker() {
+  {
+    std::lock_guard lock(WorkersMutex());
+    auto& all = Workers();
+    all.erase(std::remove(all.begin(), all.end(), this), all.end());
+  }
+  {
+    std::lock_guard lock(mutex_);
+    stop_ = true;
+  }
+  wake_.notify_all();
+  thread_.join();
+}
+
+void ServiceWorker::Post(double delaySeconds, std::function<void()> task) {
+  {
+    std::lock_guard lock(mutex_);
+    queue_.push({clockNow.load() + std::max(0.0, delaySeconds), nextOrder_++, std::move(task)});
+  }
+  wake_.notify_all();
+}
+
+void ServiceWorker::Clear() {
+  std::lock_guard lock(mutex_);
+  queue_ = {};
+  idle_.notify_all();
+}
+
+size_t ServiceWorker::Pending() const {
+  std::lock_guard lock(mutex_);
+  return queue_.size();
+}
+
+void ServiceWorker::Loop() {
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    wake_.wait(lock, [&] { return stop_ || (!queue_.empty() && queue_.top().due <= releasedUntil_); });
+    if (stop_) return;
+    Task task = queue_.top();
+    queue_.pop();
+    running_ = true;
+    lock.unlock();
+    try {
+      task.run();
+    } catch (const std::exception& e) {
+      Debug::LogException(e);
+    }
+    lock.lock();
+    running_ = false;
+    ranSinceCheck_ = true;
+    idle_.notify_all();
+  }
+}
+
+void ServiceWorker::Release(double until) {
+  {
+    std::lock_guard lock(mutex_);
+    releasedUntil_ = until;
+  }
+  wake_.notify_all();
+}
+
+bool ServiceWorker::WaitIdle() {
+  std::unique_lock lock(mutex_);
+  idle_.wait(lock, [&] { return !running_ && (queue_.empty() || queue_.top().due > releasedUntil_); });
+  return std::exchange(ranSinceCheck_, false);
+}
+
+double ServiceClock::Now() { return clockNow.load(); }
+
+void ServiceClock::Advance(double now, bool waitForDue) {
+  clockNow.store(now);
+  std::lock_guard lock(WorkersMutex());
+  const auto& workers = Workers();
+  if (!waitForDue) {
+    for (ServiceWorker* w : workers) w->Release(now);
+    return;
+  }
+  // One worker at a time, in creation order, until a whole pass runs nothing: work that one
+  // service hands another within the same frame is delivered in the same frame, in a fixed order.
+  bool ranAny = true;
+  while (ranAny) {
+    ranAny = false;
+    for (ServiceWorker* w : workers) {
+      w->Release(now);
+      ranAny = w->WaitIdle() || ranAny;
+    }
+  }
+  // Work posted while the next frame runs waits for that frame's end, not for a free thread.
+  for (ServiceWorker* w : workers) w->Release(kClosed);
+}
+
+void ServiceClock::Reset() {
+  clockNow.store(0);
+  std::lock_guard lock(WorkersMutex());
+  for (ServiceWorker* w : Workers()) {
+    w->Clear();
+    w->Release(kClosed);
+  }
+}
+
+}  // namespace tf

@@ -1,0 +1,49 @@
+#include "platform/services/service_settings.h"
+
+#include <mutex>
+
+#include "platform/engine/content_loader.h"
+#include "platform/engine/debug.h"
+
+namespace tf {
+namespace {
+std::mutex mutex;
+nlohmann::json& Settings() {
+  static nlohmann::json settings = nlohmann::json::object();
+  return settings;
+}
+}  // namespace
+
+bool ServiceSettings::Load(const std::filesystem::path& file) {
+  nlohmann::json doc = ContentLoader::ReadJsonFile(file.string());
+  std::lock_guard lock(mutex);
+  if (doc.is_discarded() || !doc.is_object()) {
+    if (!doc.is_discarded()) Debug::LogError(file.string() + ": expected a JSON object of service settings");
+    Settings() = nlohmann::json::object();
+    return false;
+  }
+  Settings() = std::move(doc);
+  return true;
+}
+
+void ServiceSettings::Override(const std::string& pointer, nlohmann::json value) {
+  std::lock_guard lock(mutex);
+  Settings()[nlohmann::json::json_pointer(pointer)] = std::move(value);
+}
+
+nlohmann::json ServiceSettings::Get(const std::string& pointer, const nlohmann::json& fallback) {
+  std::lock_guard lock(mutex);
+  nlohmann::json::json_pointer p(pointer);
+  const nlohmann::json& s = Settings();
+  if (!s.contains(p)) return fallback;
+  const nlohmann::json& v = s[p];
+  bool sameKind = v.type() == fallback.type() || (v.is_number() && fallback.is_number()) || fallback.is_null();
+  return sameKind ? v : fallback;
+}
+
+void ServiceSettings::Reset() {
+  std::lock_guard lock(mutex);
+  Settings() = nlohmann::json::object();
+}
+
+}  // namespace tf

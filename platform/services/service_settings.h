@@ -1,0 +1,36 @@
+#pragma once
+// Settings of the outside-service stand-ins: content/services.json, then command-line overrides.
+// Each stand-in reads its own section ("remoteConfig", "ads", "consent", "analytics"...) and
+// documents its members next to its code; "network.offline" is shared by all of them.
+
+#include <filesystem>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace tf {
+
+class ServiceSettings {
+ public:
+  /// Reads the settings file; false and one error line when it is missing or not a JSON
+  /// object (the settings are then empty and every stand-in uses its defaults). Main thread.
+  static bool Load(const std::filesystem::path& file);
+  /// Replaces the value at a JSON pointer ("/ads/fill"), creating the sections on the way.
+  static void Override(const std::string& pointer, nlohmann::json value);
+  /// The value at a JSON pointer, or `fallback` when absent or of another JSON type. Any thread.
+  static nlohmann::json Get(const std::string& pointer, const nlohmann::json& fallback);
+  template <class T>
+  static T Value(const std::string& pointer, const T& fallback) {
+    nlohmann::json v = Get(pointer, nlohmann::json(fallback));
+    try {
+      return v.get<T>();
+    } catch (const nlohmann::json::exception&) {
+      return fallback;
+    }
+  }
+  /// Whether the stand-ins behave as if the device had no network ("/network/offline").
+  static bool Offline() { return Value<bool>("/network/offline", false); }
+  static void Reset();
+};
+
+}  // namespace tf
