@@ -18,7 +18,8 @@ struct State {
   std::unique_ptr<Scene> persistent;
   std::unique_ptr<Scene> active;
   std::vector<std::string> build;
-  std::vector<std::function<void(Scene&)>> listeners;
+  std::vector<std::pair<int, std::function<void(Scene&)>>> listeners;
+  int nextListener = 1;
   struct Pending {
     std::string name;
     int notBeforeFrame = 0;
@@ -140,7 +141,7 @@ bool SceneManager::LoadSceneNow(const std::string& name) {
     Debug::LogError("Scene '" + name + "' failed to load; it stays empty");
     return false;
   }
-  for (auto& listener : std::vector(S().listeners)) listener(*S().active);
+  for (auto& [id, listener] : std::vector(S().listeners)) listener(*S().active);
   return true;
 }
 
@@ -167,8 +168,15 @@ std::vector<Scene*> SceneManager::LoadedScenes() {
   return scenes;
 }
 
-void SceneManager::AddSceneLoadedListener(std::function<void(Scene&)> listener) {
-  S().listeners.push_back(std::move(listener));
+int SceneManager::AddSceneLoadedListener(std::function<void(Scene&)> listener) {
+  int id = S().nextListener++;
+  S().listeners.emplace_back(id, std::move(listener));
+  return id;
+}
+
+void SceneManager::RemoveSceneLoadedListener(int id) {
+  auto& l = S().listeners;
+  l.erase(std::remove_if(l.begin(), l.end(), [&](const auto& p) { return p.first == id; }), l.end());
 }
 
 void SceneManager::Reset() {

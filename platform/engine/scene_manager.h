@@ -58,8 +58,9 @@ class SceneManager {
   static Scene& PersistentScene();
   /// Every loaded scene: the persistent one first.
   static std::vector<Scene*> LoadedScenes();
-  /// Called after every scene load, with the new scene. Add listeners; they stay for the process.
-  static void AddSceneLoadedListener(std::function<void(Scene&)> listener);
+  /// Calls `listener` after every scene load, with the new scene, until removed. Main thread.
+  static int AddSceneLoadedListener(std::function<void(Scene&)> listener);
+  static void RemoveSceneLoadedListener(int id);
 
   /// Performs a pending load; run by the engine at the end of the frame.
   static void PerformPendingLoad();
