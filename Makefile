@@ -21,7 +21,7 @@ test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) --timeout 300
 
 tsan: setup
-	bash scripts/sanitize.sh build-tsan
+	bash scripts/sanitize.sh thread build-tsan
 
 bench: build
 	bash scripts/bench.sh $(BUILD)

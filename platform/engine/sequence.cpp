@@ -104,9 +104,10 @@ SequenceHandle SequenceScheduler::Start(Behaviour& owner, Sequence sequence) {
   s.resumePoint = s.root;
   ++owner.runningSequences_;
   running.push_back(std::move(state));
+  const SequenceHandle handle{s.id};
   Resume(s);
-  if (s.stopped && ticking == 0) Collect();
-  return {s.id};
+  if (s.stopped && ticking == 0) Collect();  // frees `s`
+  return handle;
 }
 
 void SequenceScheduler::Stop(Behaviour& owner, SequenceHandle handle) {
