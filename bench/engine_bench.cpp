@@ -1,7 +1,9 @@
 // Cost of the engine's per-frame bookkeeping against a plain loop of virtual calls.
 //
-//   BM_IdleBehavioursFrame/N   one headless frame with N idle behaviours (Update, FixedUpdate
-//                              and LateUpdate all empty)
+//   BM_IdleBehavioursFrame/N   one headless frame with N behaviours that override no per-step
+//                              hook (the engine skips them)
+//   BM_EmptyHookBehavioursFrame/N  the same with FixedUpdate, Update and LateUpdate overridden
+//                              by empty bodies
 //   BM_PlainVirtualLoop/N      the same number of virtual calls (three per object) in a vector
 //   BM_SequencesStartFinish    10,000 timed sequences started, resumed once and finished
 //   BM_PlainVirtualLoopForSequences  the baseline for it: three virtual calls per sequence
@@ -20,6 +22,14 @@
 namespace {
 
 class Idle : public tf::Behaviour {};
+
+// Overrides the three per-step hooks with empty bodies, so the engine must call them.
+class EmptyHooks : public tf::Behaviour {
+ public:
+  void FixedUpdate() override { benchmark::ClobberMemory(); }
+  void Update() override { benchmark::ClobberMemory(); }
+  void LateUpdate() override { benchmark::ClobberMemory(); }
+};
 
 class Stepper : public tf::Behaviour {
  public:
@@ -44,6 +54,16 @@ void BM_IdleBehavioursFrame(benchmark::State& state) {
   tf::Engine::Shutdown();
 }
 BENCHMARK(BM_IdleBehavioursFrame)->Arg(1000)->Arg(10000);
+
+void BM_EmptyHookBehavioursFrame(benchmark::State& state) {
+  tf::Engine::Initialize({});
+  for (int i = 0; i < state.range(0); ++i) tf::GameObject::Create("hooks")->AddComponent<EmptyHooks>();
+  tf::Engine::RunFrame();
+  for (auto _ : state) tf::Engine::RunFrame();
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+  tf::Engine::Shutdown();
+}
+BENCHMARK(BM_EmptyHookBehavioursFrame)->Arg(1000)->Arg(10000);
 
 void BM_PlainVirtualLoop(benchmark::State& state) {
   std::vector<std::unique_ptr<PlainBase>> objects;

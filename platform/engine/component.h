@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <string>
+#include <type_traits>
 #include <string_view>
 #include <vector>
 
@@ -60,6 +61,14 @@ class Component : public Object {
   bool awoken_ = false;
   bool enabledInWorld_ = false;
   bool destroyQueued_ = false;
+};
+
+/// Which per-step hooks a behaviour type overrides; the engine calls only those.
+enum UpdateHookBits : std::uint8_t {
+  kFixedUpdateHook = 1,
+  kUpdateHook = 2,
+  kLateUpdateHook = 4,
+  kAllUpdateHooks = 7,
 };
 
 struct SequenceHandle {
@@ -115,10 +124,26 @@ class Behaviour : public Component {
  private:
   friend class Lifecycle;
   friend class SequenceScheduler;
+  friend class GameObject;
   bool enabled_ = true;
   bool started_ = false;
-  std::int32_t updateSlot_ = -1;
+  std::uint8_t updateHooks_ = kAllUpdateHooks;
+  std::int32_t slots_[4] = {-1, -1, -1, -1};  // positions in the engine's behaviour lists
   std::int32_t runningSequences_ = 0;
 };
+
+/// The UpdateHookBits that T overrides, known at compile time: a behaviour without its own
+/// Update costs nothing per frame.
+template <class T>
+constexpr std::uint8_t UpdateHooksOf() {
+  if constexpr (!std::is_base_of_v<Behaviour, T>) {
+    return 0;
+  } else {
+    using Base = void (Behaviour::*)();
+    return (std::is_same_v<decltype(&T::FixedUpdate), Base> ? 0 : kFixedUpdateHook) |
+           (std::is_same_v<decltype(&T::Update), Base> ? 0 : kUpdateHook) |
+           (std::is_same_v<decltype(&T::LateUpdate), Base> ? 0 : kLateUpdateHook);
+  }
+}
 
 }  // namespace tf

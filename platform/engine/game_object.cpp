@@ -40,9 +40,10 @@ void GameObject::SetActive(bool value) {
   Lifecycle::Refresh(*this);
 }
 
-void GameObject::Attach(std::unique_ptr<Component> component) {
+void GameObject::Attach(std::unique_ptr<Component> component, std::uint8_t updateHooks) {
   Component& c = *component;
   c.gameObject_ = this;
+  if (auto* b = dynamic_cast<Behaviour*>(&c)) b->updateHooks_ = updateHooks;
   components_.push_back(std::move(component));
   Lifecycle::OnAttached(c);
 }
@@ -55,7 +56,7 @@ Component* GameObject::AddComponent(std::string_view typeName) {
   }
   auto component = info->createComponent();
   Component* raw = component.get();
-  Attach(std::move(component));
+  Attach(std::move(component), info->updateHooks);
   return raw;
 }
 

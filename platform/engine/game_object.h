@@ -45,7 +45,7 @@ class GameObject final : public Object {
     static_assert(std::is_base_of_v<Component, T>);
     auto component = std::make_unique<T>(std::forward<Args>(args)...);
     T* raw = component.get();
-    Attach(std::move(component));
+    Attach(std::move(component), UpdateHooksOf<T>());
     return raw;
   }
   /// Adds a component by its registered type name; nullptr and an error line when unknown.
@@ -89,7 +89,7 @@ class GameObject final : public Object {
   friend class Scene;
   friend class Transform;
   GameObject(std::string name, Scene& scene);
-  void Attach(std::unique_ptr<Component> component);
+  void Attach(std::unique_ptr<Component> component, std::uint8_t updateHooks);
   template <class T>
   void CollectInChildren(std::vector<T*>& out, bool includeInactive, bool firstOnly) const;
 

@@ -91,28 +91,40 @@ void Lifecycle::Refresh(GameObject& object) {
 }
 
 void Lifecycle::Register(Behaviour& behaviour) {
-  behaviour.updateSlot_ = static_cast<std::int32_t>(behaviours_.size());
-  behaviours_.push_back(&behaviour);
+  const bool wanted[kListCount] = {true, (behaviour.updateHooks_ & kFixedUpdateHook) != 0,
+                                   (behaviour.updateHooks_ & kUpdateHook) != 0,
+                                   (behaviour.updateHooks_ & kLateUpdateHook) != 0};
+  for (int l = 0; l < kListCount; ++l) {
+    if (!wanted[l]) continue;
+    behaviour.slots_[l] = static_cast<std::int32_t>(lists_[l].items.size());
+    lists_[l].items.push_back(&behaviour);
+  }
 }
 
 void Lifecycle::Unregister(Behaviour& behaviour) {
-  if (behaviour.updateSlot_ < 0) return;
-  behaviours_[behaviour.updateSlot_] = nullptr;
-  behaviour.updateSlot_ = -1;
-  ++holes_;
+  for (int l = 0; l < kListCount; ++l) {
+    if (behaviour.slots_[l] < 0) continue;
+    lists_[l].items[behaviour.slots_[l]] = nullptr;
+    behaviour.slots_[l] = -1;
+    ++lists_[l].holes;
+  }
   std::replace(pendingStart_.begin(), pendingStart_.end(), &behaviour, static_cast<Behaviour*>(nullptr));
 }
 
 void Lifecycle::Compact() {
-  if (iterating_ > 0 || holes_ == 0) return;
-  size_t out = 0;
-  for (Behaviour* b : behaviours_) {
-    if (!b) continue;
-    b->updateSlot_ = static_cast<std::int32_t>(out);
-    behaviours_[out++] = b;
+  if (iterating_ > 0) return;
+  for (int l = 0; l < kListCount; ++l) {
+    BehaviourList& list = lists_[l];
+    if (list.holes == 0) continue;
+    size_t out = 0;
+    for (Behaviour* b : list.items) {
+      if (!b) continue;
+      b->slots_[l] = static_cast<std::int32_t>(out);
+      list.items[out++] = b;
+    }
+    list.items.resize(out);
+    list.holes = 0;
   }
-  behaviours_.resize(out);
-  holes_ = 0;
 }
 
 void Lifecycle::StartPending() {
@@ -131,19 +143,19 @@ void Lifecycle::StartPending() {
 
 void Lifecycle::FixedUpdateAll() {
   ++iterating_;
-  ForEachActive([](Behaviour& b) { Guarded([&] { b.FixedUpdate(); }); });
+  ForEachActiveIn(lists_[kFixed], [](Behaviour& b) { Guarded([&] { b.FixedUpdate(); }); });
   --iterating_;
 }
 
 void Lifecycle::UpdateAll() {
   ++iterating_;
-  ForEachActive([](Behaviour& b) { Guarded([&] { b.Update(); }); });
+  ForEachActiveIn(lists_[kUpdate], [](Behaviour& b) { Guarded([&] { b.Update(); }); });
   --iterating_;
 }
 
 void Lifecycle::LateUpdateAll() {
   ++iterating_;
-  ForEachActive([](Behaviour& b) { Guarded([&] { b.LateUpdate(); }); });
+  ForEachActiveIn(lists_[kLate], [](Behaviour& b) { Guarded([&] { b.LateUpdate(); }); });
   --iterating_;
 }
 
@@ -252,13 +264,12 @@ void Lifecycle::Reset() {
   destroyQueue_.clear();
   componentDestroyQueue_.clear();
   pendingStart_.clear();
-  behaviours_.clear();
-  holes_ = 0;
+  for (BehaviourList& list : lists_) list = BehaviourList{};
   iterating_ = 0;
   building_ = 0;
 }
 
-size_t Lifecycle::BehaviourCount() { return behaviours_.size() - holes_; }
+size_t Lifecycle::BehaviourCount() { return lists_[kAll].items.size() - lists_[kAll].holes; }
 
 void Destroy(GameObject* object, float delaySeconds) {
   if (object) Lifecycle::QueueDestroy(*object, Time::time() + delaySeconds);

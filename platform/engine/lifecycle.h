@@ -10,6 +10,11 @@
 
 namespace tf {
 
+struct BehaviourList {
+  std::vector<Behaviour*> items;  // nullptr where a behaviour was removed
+  size_t holes = 0;
+};
+
 class Lifecycle {
  public:
   /// Brings every object below `root` in line with its activeSelf flags: Awake and OnEnable
@@ -36,10 +41,7 @@ class Lifecycle {
   /// Calls `visit` for every started, enabled behaviour on an active object.
   template <class Visit>
   static void ForEachActive(Visit&& visit) {
-    for (size_t i = 0; i < behaviours_.size(); ++i) {
-      Behaviour* b = behaviours_[i];
-      if (b && b->started_ && b->isActiveAndEnabled()) visit(*b);
-    }
+    ForEachActiveIn(lists_[kAll], visit);
   }
 
   static void Reset();
@@ -56,10 +58,20 @@ class Lifecycle {
   static void DestroyNow(GameObject& object, bool callbacks);
   static void Compact();
 
+  // Every behaviour, and those that override each per-step hook, in creation order.
+  enum ListIndex { kAll, kFixed, kUpdate, kLate, kListCount };
+  template <class Visit>
+  static void ForEachActiveIn(const BehaviourList& list, Visit&& visit) {
+    // Indexing, not iterators: hooks may add behaviours, which land at the end.
+    for (size_t i = 0; i < list.items.size(); ++i) {
+      Behaviour* b = list.items[i];
+      if (b && b->started_ && b->isActiveAndEnabled()) visit(*b);
+    }
+  }
+
   static inline int building_ = 0;
-  static inline std::vector<Behaviour*> behaviours_;
+  static inline BehaviourList lists_[kListCount];
   static inline std::vector<Behaviour*> pendingStart_;
-  static inline size_t holes_ = 0;
   static inline int iterating_ = 0;
   struct QueuedDestroy {
     Ref<GameObject> object;

@@ -21,6 +21,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/engine/component.h"
 #include "platform/engine/field_codec.h"
 
 namespace tf {
@@ -51,6 +52,8 @@ struct TypeInfo {
   std::function<std::unique_ptr<Component>()> createComponent;
   std::function<std::unique_ptr<ScriptableObject>()> createAsset;
   std::function<bool(const Object&)> isInstance;
+  /// UpdateHookBits the type overrides (components only).
+  std::uint8_t updateHooks = 0;
 
   /// Field or operation of this type or of a registered base; nullptr when absent.
   const FieldInfo* FindField(std::string_view field) const;
@@ -120,6 +123,7 @@ struct TypeRegistration {
   TypeRegistration(const char* name, void (*describe)(TypeBuilder<C>&)) {
     TypeInfo& info = TypeRegistry::Add(name, typeid(C));
     info.isInstance = [](const Object& o) { return dynamic_cast<const C*>(&o) != nullptr; };
+    info.updateHooks = UpdateHooksOf<C>();
     if constexpr (std::is_base_of_v<Component, C> && std::is_default_constructible_v<C> && !std::is_abstract_v<C>)
       info.createComponent = [] { return std::unique_ptr<Component>(new C()); };
     if constexpr (std::is_base_of_v<ScriptableObject, C> && std::is_default_constructible_v<C> &&

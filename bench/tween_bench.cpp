@@ -1,0 +1,91 @@
+// Per-frame cost of running tweens against a plain loop doing the same interpolation.
+//
+//   BM_TweenUpdate/N        Tweens::Update over N running position tweens (OutQuad, looping
+//                           back and forth so none ends), each writing a Transform
+//   BM_PlainInterpolation/N the same work by hand: advance, ease with OutQuad, lerp a Vector3 and
+//                           write it to the same Transforms
+//   BM_TweenFrame/N         a whole headless engine frame with N running tweens
+//   BM_EmptyFrame           a headless frame with the same N objects and no tweens, to read the
+//                           tweens' share of BM_TweenFrame
+
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "platform/engine/engine.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/transform.h"
+#include "platform/tween/tween.h"
+
+namespace {
+
+std::vector<tf::Transform*> MakeObjects(int count) {
+  std::vector<tf::Transform*> out;
+  for (int i = 0; i < count; ++i) out.push_back(&tf::GameObject::Create("t")->transform());
+  return out;
+}
+
+void StartTweens(const std::vector<tf::Transform*>& objects) {
+  for (size_t i = 0; i < objects.size(); ++i)
+    tf::Tweens::LocalMove(*objects[i], {static_cast<float>(i % 7), 3, 0}, 1.0f + 0.001f * (i % 100))
+        .SetEase(tf::Ease::OutQuad)
+        .SetLoops(-1, tf::LoopType::Yoyo);
+}
+
+void BM_TweenUpdate(benchmark::State& state) {
+  tf::Engine::Initialize({});
+  StartTweens(MakeObjects(static_cast<int>(state.range(0))));
+  for (auto _ : state) tf::Tweens::Update(1.0f / 60, 1.0f / 60);
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+  tf::Engine::Shutdown();
+}
+BENCHMARK(BM_TweenUpdate)->Arg(10000);
+
+void BM_PlainInterpolation(benchmark::State& state) {
+  tf::Engine::Initialize({});
+  auto objects = MakeObjects(static_cast<int>(state.range(0)));
+  struct Item {
+    tf::Transform* t;
+    tf::Vector3 from, to;
+    float duration, elapsed;
+    bool backward;
+  };
+  std::vector<Item> items;
+  for (size_t i = 0; i < objects.size(); ++i)
+    items.push_back({objects[i], {}, {static_cast<float>(i % 7), 3, 0}, 1.0f + 0.001f * (i % 100), 0, false});
+  for (auto _ : state) {
+    for (Item& it : items) {
+      it.elapsed += 1.0f / 60;
+      if (it.elapsed >= it.duration) {
+        it.elapsed -= it.duration;
+        it.backward = !it.backward;
+      }
+      float p = it.elapsed / it.duration;
+      float e = tf::Evaluate(tf::Ease::OutQuad, it.backward ? 1 - p : p);
+      it.t->SetLocalPosition(tf::Vector3::Lerp(it.from, it.to, e));
+    }
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+  tf::Engine::Shutdown();
+}
+BENCHMARK(BM_PlainInterpolation)->Arg(10000);
+
+void BM_TweenFrame(benchmark::State& state) {
+  tf::Engine::Initialize({});
+  StartTweens(MakeObjects(static_cast<int>(state.range(0))));
+  for (auto _ : state) tf::Engine::RunFrame();
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+  tf::Engine::Shutdown();
+}
+BENCHMARK(BM_TweenFrame)->Arg(10000);
+
+void BM_EmptyFrame(benchmark::State& state) {
+  tf::Engine::Initialize({});
+  MakeObjects(static_cast<int>(state.range(0)));
+  for (auto _ : state) tf::Engine::RunFrame();
+  tf::Engine::Shutdown();
+}
+BENCHMARK(BM_EmptyFrame)->Arg(10000);
+
+}  // namespace
