@@ -1,0 +1,144 @@
+#include "platform/device/device.h"
+
+#include <SDL.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <thread>
+
+#include "platform/engine/camera.h"
+#include "platform/engine/debug.h"
+#include "platform/engine/engine.h"
+
+extern char** environ;
+
+namespace tf {
+namespace {
+
+struct State {
+  std::vector<std::string> opened;
+  bool launch = false;
+  std::string opener = "xdg-open";
+  std::vector<std::thread> reapers;
+  bool keptAwake = false;
+  int appliedTimeout = 0;
+  bool applied = false;
+};
+
+State& S() {
+  static State state;
+  return state;
+}
+
+bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+  if (text.size() < prefix.size()) return false;
+  for (size_t i = 0; i < prefix.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) return false;
+  return true;
+}
+
+bool Launch(const std::string& program, const std::string& url) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  std::string arg0 = program;
+  std::string arg1 = url;
+  char* argv[] = {arg0.data(), arg1.data(), nullptr};
+  pid_t pid = 0;
+  int error = posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv, environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (error != 0) {
+    Debug::LogWarning("Device: could not start \"" + program + "\" to open an address: " + std::strerror(error));
+    return false;
+  }
+  // Reap the opener so it leaves no zombie; browsers it starts are its own business.
+  S().reapers.emplace_back([pid] {
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+  });
+  return true;
+}
+
+void DetachReapers() {
+  for (std::thread& t : S().reapers) t.detach();
+  S().reapers.clear();
+}
+
+// Applies Screen::sleepTimeout at each frame start, the way a phone applies the app's flag.
+class DeviceModule final : public EngineModule {
+ public:
+  DeviceModule() : EngineModule(70) {}
+  void Startup() override {
+    State& s = S();
+    s.opened.clear();
+    s.launch = !Engine::IsHeadless();
+    s.applied = false;
+    s.keptAwake = false;
+  }
+  void Shutdown() override {
+    DetachReapers();
+    S().opener = "xdg-open";
+  }
+  void PlatformEvents() override {
+    State& s = S();
+    const int timeout = Screen::sleepTimeout();
+    if (s.applied && timeout == s.appliedTimeout) return;
+    s.applied = true;
+    s.appliedTimeout = timeout;
+    s.keptAwake = timeout == SleepTimeout::NeverSleep;
+    // A window holds the desktop's screen saver off by default; give it back unless the game
+    // asked to stay awake, so the system setting means what it says.
+    if (!Engine::IsHeadless() && SDL_WasInit(SDL_INIT_VIDEO)) {
+      if (s.keptAwake) SDL_DisableScreenSaver();
+      else SDL_EnableScreenSaver();
+    }
+  }
+};
+DeviceModule deviceModule;
+
+}  // namespace
+
+bool Device::IsOpenableURL(std::string_view url) {
+  const bool schemeOk = StartsWithNoCase(url, "http://") || StartsWithNoCase(url, "https://") ||
+                        StartsWithNoCase(url, "mailto:");
+  if (!schemeOk) return false;
+  std::string_view rest = url.substr(url.find(':') + 1);
+  if (rest.starts_with("//")) rest.remove_prefix(2);
+  if (rest.empty()) return false;
+  return std::none_of(url.begin(), url.end(), [](char c) {
+    auto u = static_cast<unsigned char>(c);
+    return u <= 0x20 || u == 0x7F;
+  });
+}
+
+bool Device::OpenURL(std::string_view url) {
+  if (!IsOpenableURL(url)) {
+    Debug::LogWarning("Device: refused to open \"" + std::string(url.substr(0, 200)) +
+                      "\"; only http, https and mailto addresses open");
+    return false;
+  }
+  State& s = S();
+  if (s.launch && !Launch(s.opener, std::string(url))) return false;
+  s.opened.emplace_back(url);
+  return true;
+}
+
+const std::vector<std::string>& Device::OpenedURLs() { return S().opened; }
+bool Device::launchesURLs() { return S().launch; }
+void Device::SetLaunchesURLs(bool launch) { S().launch = launch; }
+void Device::SetURLOpener(std::string program) { S().opener = std::move(program); }
+
+void Device::WaitForLaunchedPrograms() {
+  for (std::thread& t : S().reapers) t.join();
+  S().reapers.clear();
+}
+
+bool Device::screenKeptAwake() { return S().keptAwake; }
+
+}  // namespace tf

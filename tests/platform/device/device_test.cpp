@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/device/device.h"
+#include "platform/device/system_info.h"
+#include "platform/engine/camera.h"
+#include "tests/support/engine_fixture.h"
+
+namespace tf {
+namespace {
+
+using DeviceTest = testing::EngineTest;
+
+TEST_F(DeviceTest, OnlyWebAndMailAddressesOpen) {
+  struct Case {
+    const char* url;
+    bool opens;
+  } cases[] = {
+      {"https://tidewharf.test/privacy", true},
+      {"HTTP://example.test", true},
+      {"mailto:help@example.test", true},
+      {"https://", false},
+      {"mailto:", false},
+      {"file:///etc/passwd", false},
+      {"javascript:alert(1)", false},
+      {"https://example.test/a b", false},
+      {"https://example.test/\n--help", false},
+      {"-https://example.test", false},
+      {"", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.url);
+    LogCapture log;
+    EXPECT_EQ(Device::OpenURL(c.url), c.opens);
+    EXPECT_EQ(log.Count(LogType::Warning), c.opens ? 0 : 1);
+  }
+  EXPECT_EQ(Device::OpenedURLs(),
+            (std::vector<std::string>{"https://tidewharf.test/privacy", "HTTP://example.test", "mailto:help@example.test"}));
+  EXPECT_FALSE(Device::launchesURLs()) << "headless runs only record";
+}
+
+TEST_F(DeviceTest, TheOpenerGetsTheAddressAsOneArgumentWithoutAShell) {
+  std::filesystem::path dir = TempDir();
+  std::filesystem::path script = dir / "opener.sh", out = dir / "args.txt";
+  std::ofstream(script) << "#!/bin/sh\nprintf '%s|%s' \"$#\" \"$1\" > '" << out.string() << "'\n";
+  std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+  Device::SetLaunchesURLs(true);
+  Device::SetURLOpener(script.string());
+  const std::string url = "https://example.test/?q=1;touch${IFS}" + (dir / "pwned").string() + "&x=$(id)";
+  ASSERT_TRUE(Device::OpenURL(url));
+  Device::WaitForLaunchedPrograms();
+  std::stringstream args;
+  args << std::ifstream(out).rdbuf();
+  EXPECT_EQ(args.str(), "1|" + url);
+  EXPECT_FALSE(std::filesystem::exists(dir / "pwned"));
+
+  Device::SetURLOpener((dir / "no-such-program").string());
+  LogCapture log;
+  EXPECT_FALSE(Device::OpenURL("https://example.test"));
+  EXPECT_EQ(log.Count(LogType::Warning, "no-such-program"), 1);
+  EXPECT_EQ(Device::OpenedURLs().size(), 1u) << "a failed launch is not recorded as opened";
+}
+
+TEST_F(DeviceTest, TheScreenStaysAwakeOnlyWhileNeverSleepIsSet) {
+  Frames(1);
+  EXPECT_FALSE(Device::screenKeptAwake());
+  Screen::SetSleepTimeout(SleepTimeout::NeverSleep);
+  EXPECT_FALSE(Device::screenKeptAwake()) << "applied at the next frame start";
+  Frames(1);
+  EXPECT_TRUE(Device::screenKeptAwake());
+  Screen::SetSleepTimeout(SleepTimeout::SystemSetting);
+  Frames(1);
+  EXPECT_FALSE(Device::screenKeptAwake());
+}
+
+TEST(SystemInfoTest, MemTotalIsReadInMegabytes) {
+  struct Case {
+    const char* text;
+    int mb;
+  } cases[] = {
+      {"MemTotal:        8037052 kB\nMemFree:  100 kB\n", 7848},
+      {"MemFree:  100 kB\nMemTotal: 3145728 kB\n", 3072},
+      {"MemTotal: 3146751 kB\n", 3072},
+      {"MemTotal: 3146752 kB\n", 3073},
+      {"HugeMemTotal: 9 kB\n", -1},
+      {"MemTotal: lots\n", -1},
+      {"MemTotal: 1024 MB\n", -1},
+      {"", -1},
+  };
+  for (const Case& c : cases) EXPECT_EQ(SystemInfo::ParseMemTotal(c.text), c.mb) << c.text;
+}
+
+TEST_F(DeviceTest, MemorySizeCanBeOverriddenUntilTheEngineShutsDown) {
+  const int real = SystemInfo::systemMemorySize();
+  EXPECT_GT(real, 0);
+  SystemInfo::SetSystemMemorySizeOverride(3073);
+  EXPECT_EQ(SystemInfo::systemMemorySize(), 3073);
+  Engine::Shutdown();
+  EXPECT_EQ(SystemInfo::systemMemorySize(), real);
+  Engine::Initialize({});
+}
+
+}  // namespace
+}  // namespace tf
