@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/engine/application.h"
+#include "platform/engine/camera.h"
 #include "platform/engine/debug.h"
 #include "platform/engine/delayed_calls.h"
 #include "platform/engine/lifecycle.h"
@@ -93,6 +94,7 @@ void Engine::Initialize(const EngineOptions& options) {
   Application::focused_ = true;
   Application::paused_ = false;
   Application::targetFrameRate_ = -1;
+  Screen::SetSleepTimeout(-2);
   SceneManager::PersistentScene();
   SceneManager::GetActiveScene();
   engine.initialized = true;
