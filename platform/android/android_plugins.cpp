@@ -1,0 +1,262 @@
+#include "platform/android/android_plugins.h"
+
+#include <spdlog/sinks/basic_file_sink.h>
+#include <spdlog/sinks/stdout_color_sinks.h>
+#include <spdlog/spdlog.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <random>
+
+#include "platform/android/android_java.h"
+#include "platform/engine/application.h"
+#include "platform/engine/engine.h"
+
+namespace tf {
+
+// ---- device log -------------------------------------------------------------------------------
+
+struct DeviceLogSink {
+  std::mutex mutex;
+  std::shared_ptr<spdlog::logger> logger;
+  std::filesystem::path openedFor;
+  bool opened = false;
+  std::vector<DeviceLogCapture*> captures;
+
+  static DeviceLogSink& Get() {
+    static DeviceLogSink sink;
+    return sink;
+  }
+
+  // The file follows the data directory, which the app sets once it has parsed its options;
+  // a change (tests give each case its own folder) reopens the log there.
+  void EnsureLogger() {
+    const std::filesystem::path dir = Application::persistentDataPath();
+    if (opened && dir == openedFor) return;
+    std::vector<spdlog::sink_ptr> sinks{std::make_shared<spdlog::sinks::stderr_color_sink_mt>()};
+    if (!dir.empty()) {
+      try {
+        sinks.push_back(std::make_shared<spdlog::sinks::basic_file_sink_mt>((dir / "device.log").string()));
+      } catch (const spdlog::spdlog_ex& e) {
+        fprintf(stderr, "device log: cannot open %s: %s\n", (dir / "device.log").c_str(), e.what());
+      }
+    }
+    logger = std::make_shared<spdlog::logger>("device", sinks.begin(), sinks.end());
+    logger->set_pattern("%Y-%m-%d %H:%M:%S.%e %L/TinyFixes: %v");
+    logger->set_level(spdlog::level::trace);
+    // A device log is read after a crash too: every line reaches the file at once.
+    logger->flush_on(spdlog::level::trace);
+    openedFor = dir;
+    opened = true;
+  }
+
+  void Write(LogType type, const std::string& line) {
+    std::lock_guard lock(mutex);
+    EnsureLogger();
+    for (DeviceLogCapture* c : captures) c->entries_.push_back({type, line});
+    switch (type) {
+      case LogType::Warning: logger->warn("{}", line); break;
+      case LogType::Error:
+      case LogType::Exception: logger->error("{}", line); break;
+      default: logger->info("{}", line); break;
+    }
+  }
+};
+
+DeviceLogCapture::DeviceLogCapture() {
+  auto& sink = DeviceLogSink::Get();
+  std::lock_guard lock(sink.mutex);
+  sink.captures.push_back(this);
+}
+
+DeviceLogCapture::~DeviceLogCapture() {
+  auto& sink = DeviceLogSink::Get();
+  std::lock_guard lock(sink.mutex);
+  std::erase(sink.captures, this);
+}
+
+std::vector<LogEntry> DeviceLogCapture::Entries() const {
+  std::lock_guard lock(DeviceLogSink::Get().mutex);
+  return entries_;
+}
+
+bool DeviceLogCapture::Has(const std::string& line) const {
+  std::lock_guard lock(DeviceLogSink::Get().mutex);
+  return std::any_of(entries_.begin(), entries_.end(), [&](const LogEntry& e) { return e.text == line; });
+}
+
+int DeviceLogCapture::Count(LogType type, const std::string& fragment) const {
+  std::lock_guard lock(DeviceLogSink::Get().mutex);
+  return static_cast<int>(std::count_if(entries_.begin(), entries_.end(), [&](const LogEntry& e) {
+    return e.type == type && e.text.find(fragment) != std::string::npos;
+  }));
+}
+
+namespace {
+
+// A Java call with a wrong argument fails on the device too; here it is a thrown error, which
+// the bridge turns into one error line and an empty result.
+const std::string& TextArgument(const JavaArgs& args, const char* method) {
+  if (args.size() != 1 || !std::holds_alternative<std::string>(args[0]))
+    throw std::invalid_argument(std::string(method) + " takes one text");
+  return std::get<std::string>(args[0]);
+}
+
+JavaClassDefinition LoggerClass() {
+  JavaClassDefinition def;
+  auto level = [](const char* method, LogType type) {
+    return std::pair{std::string(method), std::function<JavaValue(const JavaArgs&)>([method, type](const JavaArgs& a) {
+                       DeviceLogSink::Get().Write(type, TextArgument(a, method));
+                       return JavaValue{};
+                     })};
+  };
+  def.staticMethods = {level("logMessage", LogType::Message), level("logWarning", LogType::Warning),
+                       level("logError", LogType::Error)};
+  return def;
+}
+
+// ---- advertising id ---------------------------------------------------------------------------
+
+std::string NewInstallationId() {
+  std::random_device device;
+  std::uniform_int_distribution<int> nibble(0, 15);
+  static const char* hex = "0123456789abcdef";
+  std::string id = "xxxxxxxx-xxxx-4xxx-yxxx-xxxxxxxxxxxx";
+  for (char& c : id) {
+    if (c == 'x') c = hex[nibble(device)];
+    if (c == 'y') c = hex[8 + nibble(device) % 4];  // RFC 4122 variant bits
+  }
+  return id;
+}
+
+std::string AdvertisingId() {
+  static std::mutex mutex;
+  static std::string memoryOnly;
+  std::lock_guard lock(mutex);
+  const std::filesystem::path dir = Application::persistentDataPath();
+  if (dir.empty()) {
+    if (memoryOnly.empty()) memoryOnly = NewInstallationId();
+    return memoryOnly;
+  }
+  const std::filesystem::path file = dir / "advertising_id";
+  std::string id;
+  if (std::ifstream in(file); in) std::getline(in, id);
+  if (id.size() == 36) return id;
+  id = NewInstallationId();
+  std::ofstream out(file, std::ios::trunc);
+  out << id << '\n';
+  if (!out) throw std::runtime_error("cannot write " + file.string());
+  return id;
+}
+
+JavaClassDefinition DeviceInfoClass() {
+  JavaClassDefinition def;
+  def.staticMethods = {{"getAdvertisingId", [](const JavaArgs& args) -> JavaValue {
+                          if (args.size() != 1 || !JavaObject(args[0]))
+                            throw std::invalid_argument("getAdvertisingId takes the current activity");
+                          return AdvertisingId();
+                        }}};
+  return def;
+}
+
+// ---- toast ------------------------------------------------------------------------------------
+
+class ConsolePresenter final : public IToastPresenter {
+ public:
+  void Present(const std::string& text, bool isLong) override {
+    Debug::Log(std::string("Toast (") + (isLong ? "long" : "short") + "): " + text);
+  }
+};
+
+struct ToastState {
+  std::mutex mutex;
+  std::shared_ptr<IToastPresenter> presenter = std::make_shared<ConsolePresenter>();
+  std::vector<ToastRecord> shown;
+  static ToastState& Get() {
+    static ToastState state;
+    return state;
+  }
+};
+
+struct PendingToast {
+  std::string text;
+  bool isLong;
+};
+
+JavaClassDefinition ToastJavaClass() {
+  JavaClassDefinition def;
+  def.staticFields = {{"LENGTH_SHORT", [] { return JavaValue{ToastLengthShort}; }},
+                      {"LENGTH_LONG", [] { return JavaValue{ToastLengthLong}; }}};
+  def.staticMethods = {{"makeText", [](const JavaArgs& a) -> JavaValue {
+                          if (a.size() != 3 || !JavaObject(a[0]) || !std::holds_alternative<std::string>(a[1]) ||
+                              !std::holds_alternative<int>(a[2]))
+                            throw std::invalid_argument("makeText takes (activity, text, duration)");
+                          auto toast = std::make_shared<PendingToast>(
+                              PendingToast{std::get<std::string>(a[1]), std::get<int>(a[2]) == ToastLengthLong});
+                          return AndroidJavaObject::Wrap(ToastClass, toast);
+                        }}};
+  def.methods = {{"show", [](AndroidJavaObject& self, const JavaArgs&) -> JavaValue {
+                    auto* toast = self.State<PendingToast>();
+                    if (!toast) throw std::logic_error("show on a toast that makeText did not build");
+                    std::shared_ptr<IToastPresenter> presenter;
+                    {
+                      auto& state = ToastState::Get();
+                      std::lock_guard lock(state.mutex);
+                      state.shown.push_back({toast->text, toast->isLong});
+                      presenter = state.presenter;
+                    }
+                    presenter->Present(toast->text, toast->isLong);
+                    return {};
+                  }}};
+  return def;
+}
+
+JavaClassDefinition PlayerClass() {
+  JavaClassDefinition def;
+  def.staticFields = {{"currentActivity", [] { return JavaValue{CurrentActivity()}; }}};
+  return def;
+}
+
+// Toasts are recorded per engine run, like the other device requests.
+class AndroidModule final : public EngineModule {
+ public:
+  void Startup() override { AndroidToasts::ClearShown(); }
+};
+AndroidModule androidModule;
+
+const bool registered = [] {
+  JavaClassRegistry::Register(LoggerPluginClass, std::make_shared<JavaClassDefinition>(LoggerClass()));
+  JavaClassRegistry::Register(DeviceInfoPluginClass, std::make_shared<JavaClassDefinition>(DeviceInfoClass()));
+  JavaClassRegistry::Register(ToastClass, std::make_shared<JavaClassDefinition>(ToastJavaClass()));
+  JavaClassRegistry::Register(PlayerActivityClass, std::make_shared<JavaClassDefinition>(PlayerClass()));
+  return true;
+}();
+
+}  // namespace
+
+std::shared_ptr<AndroidJavaObject> CurrentActivity() {
+  static const auto activity = AndroidJavaObject::Wrap("android.app.Activity", nullptr);
+  return activity;
+}
+
+void AndroidToasts::SetPresenter(std::shared_ptr<IToastPresenter> presenter) {
+  auto& state = ToastState::Get();
+  std::lock_guard lock(state.mutex);
+  state.presenter = presenter ? std::move(presenter) : std::make_shared<ConsolePresenter>();
+}
+
+std::vector<ToastRecord> AndroidToasts::Shown() {
+  auto& state = ToastState::Get();
+  std::lock_guard lock(state.mutex);
+  return state.shown;
+}
+
+void AndroidToasts::ClearShown() {
+  auto& state = ToastState::Get();
+  std::lock_guard lock(state.mutex);
+  state.shown.clear();
+}
+
+}  // namespace tf

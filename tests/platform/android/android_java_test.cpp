@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+#include "platform/android/android_java.h"
+#include "platform/android/android_plugins.h"
+#include "platform/engine/application.h"
+#include "tests/support/engine_fixture.h"
+
+namespace tf {
+namespace {
+
+class AndroidBridgeTest : public testing::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    dir = TempDir();
+    Application::SetPersistentDataPath(dir);
+  }
+  std::filesystem::path dir;
+};
+
+TEST_F(AndroidBridgeTest, UnknownClassesMethodsAndFieldsLogOneErrorAndYieldNothing) {
+  struct Case {
+    const char* what;
+    std::function<JavaValue()> call;
+  };
+  const std::vector<Case> cases{
+      {"static call on a missing class", [] { return AndroidJavaClass("no.such.Class").CallStatic("f"); }},
+      {"missing static method", [] { return AndroidJavaClass(LoggerPluginClass).CallStatic("nope", {"x"}); }},
+      {"missing static field", [] { return AndroidJavaClass(ToastClass).GetStatic("LENGTH_HUGE"); }},
+      {"missing instance method", [] { return CurrentActivity()->Call("finish"); }},
+      {"wrong arguments", [] { return AndroidJavaClass(LoggerPluginClass).CallStatic("logMessage", {1}); }},
+  };
+  for (const Case& c : cases) {
+    LogCapture capture;
+    EXPECT_TRUE(IsEmpty(c.call())) << c.what;
+    EXPECT_EQ(capture.Count(LogType::Error), 1) << c.what;
+  }
+  LogCapture capture;
+  auto object = AndroidJavaObject::New("no.such.Class");
+  EXPECT_TRUE(IsEmpty(object->Call("anything")));
+  EXPECT_EQ(capture.Count(LogType::Error), 2);
+}
+
+TEST_F(AndroidBridgeTest, LoggerPluginWritesEachLevelToTheDeviceLogFile) {
+  AndroidJavaClass logger(LoggerPluginClass);
+  DeviceLogCapture capture;
+  logger.CallStatic("logMessage", {"[SDK] one"});
+  logger.CallStatic("logWarning", {"[SDK] two"});
+  logger.CallStatic("logError", {"[SDK] three"});
+  EXPECT_EQ(capture.Count(LogType::Message, "[SDK] one"), 1);
+  EXPECT_EQ(capture.Count(LogType::Warning, "[SDK] two"), 1);
+  EXPECT_EQ(capture.Count(LogType::Error, "[SDK] three"), 1);
+  std::ifstream in(dir / "device.log");
+  std::string text((std::istreambuf_iterator<char>(in)), {});
+  for (const char* line : {"I/TinyFixes: [SDK] one", "W/TinyFixes: [SDK] two", "E/TinyFixes: [SDK] three"})
+    EXPECT_NE(text.find(line), std::string::npos) << line;
+}
+
+TEST_F(AndroidBridgeTest, AdvertisingIdIsStablePerDataDirectory) {
+  AndroidJavaClass info(DeviceInfoPluginClass);
+  const std::string first = JavaString(info.CallStatic("getAdvertisingId", {CurrentActivity()}));
+  EXPECT_EQ(first.size(), 36u);
+  EXPECT_EQ(JavaString(info.CallStatic("getAdvertisingId", {CurrentActivity()})), first);
+  Application::SetPersistentDataPath(dir / "other");
+  std::filesystem::create_directories(Application::persistentDataPath());
+  EXPECT_NE(JavaString(info.CallStatic("getAdvertisingId", {CurrentActivity()})), first);
+  Application::SetPersistentDataPath(dir);
+  EXPECT_EQ(JavaString(info.CallStatic("getAdvertisingId", {CurrentActivity()})), first);
+  LogCapture capture;
+  EXPECT_TRUE(IsEmpty(info.CallStatic("getAdvertisingId")));  // the activity is required
+}
+
+TEST_F(AndroidBridgeTest, ToastGoesThroughMakeTextAndShowToThePresenter) {
+  struct Recorder : IToastPresenter {
+    std::vector<std::string> seen;
+    void Present(const std::string& text, bool isLong) override { seen.push_back(text + (isLong ? "/long" : "/short")); }
+  };
+  auto recorder = std::make_shared<Recorder>();
+  AndroidToasts::SetPresenter(recorder);
+  AndroidJavaClass toast(ToastClass);
+  auto made = JavaObject(toast.CallStatic("makeText", {CurrentActivity(), "Hi", toast.GetStatic("LENGTH_LONG")}));
+  ASSERT_TRUE(made);
+  EXPECT_TRUE(recorder->seen.empty()) << "makeText alone shows nothing";
+  made->Call("show");
+  AndroidToasts::SetPresenter(nullptr);
+  EXPECT_EQ(recorder->seen, std::vector<std::string>{"Hi/long"});
+  ASSERT_EQ(AndroidToasts::Shown().size(), 1u);
+  EXPECT_TRUE(AndroidToasts::Shown()[0].isLong);
+}
+
+}  // namespace
+}  // namespace tf
