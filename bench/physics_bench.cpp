@@ -1,0 +1,102 @@
+// One engine frame of a physics scene against the bare Box2D step of the same bodies.
+//
+//   BM_PhysicsSceneFrame   a headless frame (one fixed step of 0.02 s) of 200 dynamic bodies
+//                          (100 pendulums on hinges, 100 boxes falling through 20 trigger zones
+//                          into a walled pit) through the engine: pose sync both ways, joint
+//                          reactions and break checks, callbacks
+//   BM_BareBox2DStep       the same scene's own b2World stepped directly, with nothing around it
+//
+// Both build the scene, settle it for a few frames, then run a fixed number of steps from that
+// same start, so they simulate the same motion.
+
+#include <benchmark/benchmark.h>
+#include <box2d/box2d.h>
+
+#include "platform/engine/engine.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/transform.h"
+#include "platform/physics/collider_2d.h"
+#include "platform/physics/joint_2d.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/rigidbody_2d.h"
+
+namespace {
+
+constexpr int Pendulums = 100;
+constexpr int Boxes = 100;
+constexpr int Zones = 20;
+constexpr int Steps = 600;
+// Frames that settle the scene's set-up (shapes and anchors given after AddComponent) first.
+constexpr int WarmUp = 5;
+
+float PendulumX(int i) { return -25.0f + 0.5f * i; }
+float BoxX(int i) { return -9.0f + 0.9f * (i % 20); }
+float BoxY(int i) { return 4.0f + 0.9f * (i / 20); }
+float ZoneX(int i) { return -9.5f + i; }
+
+void BuildEngineScene() {
+  tf::Engine::Initialize({.headless = true, .virtualFrameDelta = 0.02});
+  auto wall = [](tf::Vector2 at, tf::Vector2 size) {
+    tf::GameObject* o = tf::GameObject::Create("Wall");
+    o->transform().SetPosition(at);
+    o->AddComponent<tf::BoxCollider2D>()->size = size;
+  };
+  wall({0, -1}, {22, 1});
+  wall({-10.5f, 5}, {1, 12});
+  wall({10.5f, 5}, {1, 12});
+  for (int i = 0; i < Pendulums; ++i) {
+    tf::GameObject* o = tf::GameObject::Create("Bob");
+    o->transform().SetPosition({PendulumX(i) + 1.0f, 20});
+    o->AddComponent<tf::Rigidbody2D>();
+    o->AddComponent<tf::CircleCollider2D>()->radius = 0.2f;
+    auto* hinge = o->AddComponent<tf::HingeJoint2D>();
+    hinge->anchor = {-1, 0};
+    hinge->breakForce = 1e6f;
+  }
+  for (int i = 0; i < Boxes; ++i) {
+    tf::GameObject* o = tf::GameObject::Create("Box");
+    o->transform().SetPosition({BoxX(i), BoxY(i)});
+    o->AddComponent<tf::Rigidbody2D>();
+    o->AddComponent<tf::BoxCollider2D>()->size = {0.5f, 0.5f};
+  }
+  for (int i = 0; i < Zones; ++i) {
+    tf::GameObject* o = tf::GameObject::Create("Zone");
+    o->transform().SetPosition({ZoneX(i), 2});
+    auto* box = o->AddComponent<tf::BoxCollider2D>();
+    box->size = {0.8f, 0.8f};
+    box->isTrigger = true;
+  }
+}
+
+void BM_PhysicsSceneFrame(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    BuildEngineScene();
+    for (int i = 0; i < WarmUp; ++i) tf::Engine::RunFrame();
+    state.ResumeTiming();
+    for (int i = 0; i < Steps; ++i) tf::Engine::RunFrame();
+    state.PauseTiming();
+    tf::Engine::Shutdown();
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * Steps);
+}
+BENCHMARK(BM_PhysicsSceneFrame)->Unit(benchmark::kMillisecond);
+
+void BM_BareBox2DStep(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    BuildEngineScene();
+    for (int i = 0; i < WarmUp; ++i) tf::Engine::RunFrame();
+    b2World* world = tf::physics::World::Get();
+    state.ResumeTiming();
+    for (int i = 0; i < Steps; ++i) world->Step(0.02f, 8, 3);
+    state.PauseTiming();
+    tf::Engine::Shutdown();
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * Steps);
+}
+BENCHMARK(BM_BareBox2DStep)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,182 @@
+#include "platform/input/input.h"
+
+#include <algorithm>
+#include <exception>
+#include <mutex>
+#include <set>
+#include <vector>
+
+#include "platform/engine/camera.h"
+#include "platform/engine/debug.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/transform.h"
+#include "platform/input/input_script.h"
+#include "platform/physics/collider_2d.h"
+#include "platform/physics/physics_2d.h"
+
+namespace tf {
+namespace {
+
+struct State {
+  std::mutex queueMutex;
+  std::vector<PointerEvent> queue;
+  // What this frame applied, in order, for the pointer phase.
+  std::vector<PointerEvent> frameEvents;
+  Vector2 position;
+  bool held = false;
+  bool down = false;
+  bool up = false;
+  long long pointerFinger = -1;
+  std::set<long long> fingers;
+  Ref<Collider2D> pressed;
+  std::function<bool(Vector2)> overUi;
+  std::function<int(const Collider2D&)> sortingOrder;
+  std::function<void(const PointerEvent&)> observer;
+} state;
+
+void Apply(const PointerEvent& e) {
+  if (e.finger >= 0) {
+    if (e.phase == PointerPhase::Down) state.fingers.insert(e.finger);
+    if (e.phase == PointerPhase::Up) state.fingers.erase(e.finger);
+    // Only the finger that went down first drives the pointer; the others only count.
+    bool ownsPointer = state.held && e.finger == state.pointerFinger;
+    if (e.phase == PointerPhase::Down ? state.held : !ownsPointer) return;
+  }
+  if (e.phase == PointerPhase::Up && !state.held) return;
+  state.position = e.position;
+  if (e.phase == PointerPhase::Down && state.held) return;
+  if (e.phase == PointerPhase::Down) {
+    state.held = true;
+    state.down = true;
+    state.pointerFinger = e.finger;
+  } else if (e.phase == PointerPhase::Up) {
+    state.held = false;
+    state.up = true;
+  }
+  state.frameEvents.push_back(e);
+  if (state.observer) state.observer(e);
+}
+
+template <class Call>
+void Guarded(Call&& call) {
+  try {
+    call();
+  } catch (const std::exception& e) {
+    Debug::LogException(e);
+  }
+}
+
+template <class Hook>
+void SendToObject(Collider2D& collider, Hook hook) {
+  std::vector<Ref<Behaviour>> receivers;
+  for (const auto& c : collider.gameObject().components())
+    if (auto* b = dynamic_cast<Behaviour*>(c.get())) receivers.emplace_back(b);
+  for (const Ref<Behaviour>& ref : receivers)
+    if (Behaviour* b = ref.get(); b && b->isActiveAndEnabled()) Guarded([&] { hook(*b); });
+}
+
+void Dispatch(const PointerEvent& e) {
+  if (e.phase == PointerPhase::Down) {
+    state.pressed = nullptr;
+    if (state.overUi && state.overUi(e.position)) return;
+    if (Collider2D* c = Input::ColliderUnderPointer(e.position)) {
+      state.pressed = c;
+      SendToObject(*c, [](Behaviour& b) { b.OnMouseDown(); });
+    }
+  } else if (e.phase == PointerPhase::Up) {
+    Ref<Collider2D> pressed = state.pressed;
+    state.pressed = nullptr;
+    Collider2D* c = pressed.get();
+    if (!c) return;
+    bool over = Input::ColliderUnderPointer(e.position) == c;
+    SendToObject(*c, [](Behaviour& b) { b.OnMouseUp(); });
+    if (over && pressed) SendToObject(*pressed.get(), [](Behaviour& b) { b.OnMouseUpAsButton(); });
+  }
+}
+
+// Runs late in the platform-events phase so that the window's event pump has fed this frame.
+class InputModule final : public EngineModule {
+ public:
+  InputModule() : EngineModule(1000) {}
+  void Startup() override { Input::Reset(); }
+  void Shutdown() override {
+    InputScript::Stop();
+    Input::Reset();
+  }
+  void PlatformEvents() override {
+    state.down = state.up = false;
+    state.frameEvents.clear();
+    InputScript::FeedFrame();
+    std::vector<PointerEvent> batch;
+    {
+      std::lock_guard lock(state.queueMutex);
+      batch.swap(state.queue);
+    }
+    for (const PointerEvent& e : batch) Apply(e);
+  }
+  void Pointer() override {
+    std::vector<PointerEvent> events;
+    events.swap(state.frameEvents);
+    for (const PointerEvent& e : events) Dispatch(e);
+  }
+};
+InputModule inputModule;
+
+}  // namespace
+
+Vector3 Input::mousePosition() { return {state.position.x, state.position.y, 0}; }
+bool Input::GetMouseButton(int button) { return button == 0 && state.held; }
+bool Input::GetMouseButtonDown(int button) { return button == 0 && state.down; }
+bool Input::GetMouseButtonUp(int button) { return button == 0 && state.up; }
+
+int Input::touchCount() {
+  int fingers = static_cast<int>(state.fingers.size());
+  return fingers > 0 ? fingers : (state.held ? 1 : 0);
+}
+
+void Input::Feed(const PointerEvent& event) {
+  std::lock_guard lock(state.queueMutex);
+  state.queue.push_back(event);
+}
+
+void Input::SetPointerOverUiTest(std::function<bool(Vector2)> test) { state.overUi = std::move(test); }
+void Input::SetSortingOrderProvider(std::function<int(const Collider2D&)> provider) {
+  state.sortingOrder = std::move(provider);
+}
+void Input::SetAppliedEventObserver(std::function<void(const PointerEvent&)> observer) {
+  state.observer = std::move(observer);
+}
+
+Collider2D* Input::ColliderUnderPointer(Vector2 screen) {
+  Camera* camera = Camera::main();
+  if (!camera) return nullptr;
+  Vector3 world = camera->ScreenToWorldPoint({screen.x, screen.y, 0});
+  std::vector<Collider2D*> hits = Physics2D::OverlapPointAll({world.x, world.y});
+  if (hits.empty()) return nullptr;
+  auto order = [&](const Collider2D* c) { return state.sortingOrder ? state.sortingOrder(*c) : 0; };
+  return *std::min_element(hits.begin(), hits.end(), [&](const Collider2D* a, const Collider2D* b) {
+    float za = a->transform().position().z, zb = b->transform().position().z;
+    if (za != zb) return za < zb;
+    int oa = order(a), ob = order(b);
+    if (oa != ob) return oa > ob;
+    return a->serial() > b->serial();
+  });
+}
+
+Collider2D* Input::pressedCollider() { return state.pressed.get(); }
+
+void Input::Reset() {
+  {
+    std::lock_guard lock(state.queueMutex);
+    state.queue.clear();
+  }
+  state.frameEvents.clear();
+  state.position = {};
+  state.held = state.down = state.up = false;
+  state.pointerFinger = -1;
+  state.fingers.clear();
+  state.pressed = nullptr;
+}
+
+}  // namespace tf

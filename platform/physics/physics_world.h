@@ -1,0 +1,81 @@
+#pragma once
+// The one Box2D world of an engine run, and the bookkeeping that keeps it in step with the
+// scene. Components of this folder use it; game code uses Rigidbody2D, the colliders, the
+// joints and Physics2D instead.
+//
+// Each fixed step: bodies moved by code take their transform's pose, changed definitions are
+// applied, joints waiting for their bodies are created; Box2D steps; bodies write their poses
+// back; joint reactions are read and over-strained joints break; then the queued trigger,
+// contact and joint-break callbacks are delivered. Box2D's own callbacks only queue.
+// Everything here runs on the main thread.
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/engine/math.h"
+#include "platform/engine/object.h"
+
+class b2World;
+class b2Body;
+class b2Fixture;
+
+namespace tf {
+
+class Collider2D;
+class Joint2D;
+class Rigidbody2D;
+class Transform;
+struct ContactPoint2D;
+
+namespace physics {
+
+enum class EventKind { TriggerEnter, TriggerExit, CollisionEnter, CollisionExit, JointBreak };
+
+struct ContactEvent {
+  EventKind kind;
+  Ref<Collider2D> a, b;
+  std::vector<Vector2> points;
+  Vector2 normal;  // from a toward b
+  Vector2 relativeVelocity;  // velocity of b relative to a at the contact
+  Ref<Joint2D> joint;        // JointBreak only
+};
+
+class World {
+ public:
+  /// The Box2D world, or nullptr outside an engine run.
+  static b2World* Get();
+  /// The static body that colliders without a body of their own join; nullptr outside a run.
+  static b2Body* Ground();
+  /// Changes with every engine run, so handles made in an earlier run read as stale.
+  static std::uint64_t Generation();
+  /// True while Box2D is stepping (its callbacks only queue).
+  static bool InStep();
+  /// A serial number that orders physics objects by creation.
+  static std::uint64_t NextSerial();
+
+  static void AddBody(Rigidbody2D& body);
+  static void RemoveBody(Rigidbody2D& body);
+  /// A body's depth in the hierarchy changed: write-back order must be sorted again.
+  static void MarkBodiesUnsorted();
+  static void AddCollider(Collider2D& collider);
+  static void RemoveCollider(Collider2D& collider);
+  static void AddJoint(Joint2D& joint);
+  static void RemoveJoint(Joint2D& joint);
+
+  /// Queues a callback; delivered after the step, or by DeliverPending outside it.
+  static void Queue(ContactEvent event);
+  /// Delivers what is queued unless Box2D is stepping or a delivery is already running (which
+  /// then takes the new events too). Called after every change that can end contacts.
+  static void DeliverPending();
+
+  /// Sum of the transform versions from `t` up to, not including, `stop` (nullptr: the root).
+  static std::uint64_t ChainVersion(const Transform& t, const Transform* stop);
+  /// Runs one fixed step; the engine module calls it.
+  static void Step(float dt);
+
+  static void Startup();
+  static void Shutdown();
+};
+
+}  // namespace physics
+}  // namespace tf

@@ -1,0 +1,152 @@
+#include "platform/physics/joint_2d.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/engine/lifecycle.h"
+#include "platform/engine/type_registry.h"
+#include "platform/physics/rigidbody_2d.h"
+#include "tests/platform/physics/physics_test_support.h"
+#include "tests/support/engine_fixture.h"
+
+namespace tf {
+namespace {
+
+TF_REGISTER(testing::PhysicsProbe, "TestPhysicsProbe") { type.Base<Behaviour>(); }
+
+class JointTest : public testing::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    testing::TakeJournal();
+  }
+  // A body of `mass` hanging from a hinge to the world at its centre, with a break force.
+  HingeJoint2D* Hang(float mass, float breakForce) {
+    std::string json = R"({"objects": [{"id": "bob", "name": "Bob", "position": [0, 2, 0], "components": [
+        {"type": "Rigidbody2D", "mass": )" + std::to_string(mass) + R"(},
+        {"type": "CircleCollider2D", "radius": 0.25},
+        {"type": "HingeJoint2D", "breakForce": )" + std::to_string(breakForce) + R"(},
+        {"type": "TestPhysicsProbe"}]}]})";
+    auto roots = testing::BuildContent(json);
+    return roots.empty() ? nullptr : roots[0]->GetComponent<HingeJoint2D>();
+  }
+};
+
+TEST_F(JointTest, HingeHoldingAHangingMassReadsMinusMassTimesGravity) {
+  for (float mass : {0.5f, 2.0f, 7.5f}) {
+    SCOPED_TRACE(mass);
+    HingeJoint2D* hinge = Hang(mass, 1e9f);
+    ASSERT_NE(hinge, nullptr);
+    Frames(30);
+    EXPECT_NEAR(hinge->reactionForce().x, 0, 1e-3);
+    EXPECT_NEAR(hinge->reactionForce().y, -mass * 9.81f, mass * 9.81f * 0.01f);
+    EXPECT_NEAR(hinge->reactionTorque(), 0, 1e-3);
+    Destroy(&hinge->gameObject());
+    Frames(1);
+  }
+}
+
+TEST_F(JointTest, BreaksAboveItsThresholdWithExactlyOneCallbackAndNotBelow) {
+  struct Case {
+    float breakForce;
+    bool breaks;
+  };
+  const float weight = 2.0f * 9.81f;
+  for (Case c : {Case{weight * 0.97f, true}, Case{weight * 1.03f, false}}) {
+    SCOPED_TRACE(c.breakForce);
+    HingeJoint2D* hinge = Hang(2.0f, c.breakForce);
+    ASSERT_NE(hinge, nullptr);
+    Ref<HingeJoint2D> ref(hinge);
+    Ref<GameObject> bob(&hinge->gameObject());
+    float startY = bob->transform().position().y;
+    Frames(60);
+    auto journal = testing::TakeJournal();
+    if (c.breaks) {
+      EXPECT_EQ(journal, std::vector<std::string>{"Bob.JointBreak"});
+      EXPECT_FALSE(ref) << "a broken joint is destroyed";
+      EXPECT_LT(bob->transform().position().y, startY - 1) << "the body falls once the hinge is gone";
+    } else {
+      EXPECT_TRUE(journal.empty());
+      EXPECT_TRUE(ref && ref->IsInWorld());
+      EXPECT_NEAR(bob->transform().position().y, startY, 0.01);
+    }
+    Destroy(bob.get());
+    Frames(1);
+  }
+}
+
+TEST_F(JointTest, DisabledHingeLetsGoAndReEnabledHingeHoldsAgain) {
+  HingeJoint2D* hinge = Hang(1.0f, 1e9f);
+  Transform& t = hinge->transform();
+  hinge->SetEnabled(false);
+  Frames(12);
+  float fallen = t.position().y;
+  EXPECT_LT(fallen, 1.9f);
+  EXPECT_EQ(hinge->reactionForce(), Vector2{});
+  hinge->SetEnabled(true);
+  Frames(30);
+  EXPECT_NEAR(t.position().y, fallen, 0.05) << "the hinge is re-made where the body now is";
+  EXPECT_LT(hinge->reactionForce().y, -9.0f);
+}
+
+TEST_F(JointTest, SpringPullsConnectedBodyTowardItsRestDistance) {
+  auto roots = testing::BuildContent(R"({"objects": [
+    {"id": "handle", "name": "Handle", "position": [0, 0, 0], "components": [
+      {"type": "Rigidbody2D", "bodyType": "Kinematic"},
+      {"type": "SpringJoint2D", "connectedBody": "#box/Rigidbody2D", "autoConfigureDistance": false, "autoConfigureConnectedAnchor": false,
+       "distance": 0.5, "frequency": 3, "dampingRatio": 1}]},
+    {"id": "box", "name": "Box", "position": [3, 0, 0], "components": [
+      {"type": "Rigidbody2D", "gravityScale": 0}, {"type": "BoxCollider2D", "size": [0.5, 0.5]}]}]})");
+  ASSERT_EQ(roots.size(), 2u);
+  auto* spring = roots[0]->GetComponent<SpringJoint2D>();
+  Frames(2);
+  ASSERT_TRUE(spring->IsInWorld()) << "made at the first step, once the later object's body exists";
+  RunFor(3);
+  float gap = Vector2::Distance(Vector2(roots[0]->transform().position()), Vector2(roots[1]->transform().position()));
+  EXPECT_NEAR(gap, 0.5f, 0.05f);
+
+  spring->SetConnectedBody(nullptr);
+  Frames(2);
+  EXPECT_TRUE(spring->IsInWorld()) << "without a connected body the spring joins the world";
+}
+
+TEST_F(JointTest, ImpossibleSetUpsAreContentErrorsNamingTheObject) {
+  struct Case {
+    const char* components;
+    const char* problem;
+  };
+  // A rejected body leaves its colliders on the static ground; a rejected collider or joint
+  // stays out of the world.
+  const Case cases[] = {
+      {R"({"type": "HingeJoint2D"})", "Thing: HingeJoint2D needs a Rigidbody2D on its object"},
+      {R"({"type": "Rigidbody2D"}, {"type": "BoxCollider2D", "size": [0, 1]})", "Thing: BoxCollider2D size must be positive"},
+      {R"({"type": "Rigidbody2D"}, {"type": "CircleCollider2D", "radius": 0})", "Thing: CircleCollider2D radius must be positive"},
+      {R"({"type": "Rigidbody2D"}, {"type": "PolygonCollider2D", "points": [[0,0],[1,1],[2,2]]})", "Thing: PolygonCollider2D has no area"},
+      {R"({"type": "Rigidbody2D"}, {"type": "EdgeCollider2D", "points": [[0,0]]})", "Thing: EdgeCollider2D needs at least two points"},
+      {R"({"type": "Rigidbody2D", "mass": -1}, {"type": "BoxCollider2D"})", "Thing: Rigidbody2D mass must be positive"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.components);
+    LogCapture log;
+    auto roots = testing::BuildContent(std::string(R"({"objects": [{"id": "t", "name": "Thing", "position": [0, 3, 0],
+        "components": [)") + c.components + "]}]}");
+    ASSERT_EQ(roots.size(), 1u);
+    Frames(5);
+    EXPECT_EQ(log.Count(LogType::Error), 1);
+    EXPECT_EQ(log.Count(LogType::Error, c.problem), 1) << (log.Entries().empty() ? "" : log.Entries()[0].text);
+    Vector3 p = roots[0]->transform().position();
+    EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y));
+    auto* body = roots[0]->GetComponent<Rigidbody2D>();
+    bool badBody = std::string(c.problem).find("Rigidbody2D mass") != std::string::npos;
+    if (badBody) EXPECT_FALSE(body->IsSimulated());
+    for (auto* collider : roots[0]->GetComponents<Collider2D>())
+      EXPECT_EQ(collider->IsInWorld(), badBody && collider->attachedRigidbody() == nullptr);
+    for (auto* joint : roots[0]->GetComponents<Joint2D>()) EXPECT_FALSE(joint->IsInWorld());
+    Destroy(roots[0]);
+    Frames(1);
+  }
+}
+
+}  // namespace
+}  // namespace tf
