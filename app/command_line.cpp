@@ -30,6 +30,29 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, int& exitCode
   app.add_option("--data-dir", dataDir, "Folder for stored settings, the journal and logs");
   app.add_option("--content", contentDir, "Folder of the game's content")->check(CLI::ExistingDirectory);
   app.add_option("--scene", line.scene, "Scene to start in instead of the first of the build");
+
+  app.add_flag("--offline", line.offline, "Behave as if the device had no network");
+  app.add_option("--ads-fill", line.adsFill, "Share of ad requests the ad networks fill, 0 to 1")
+      ->check(CLI::Range(0.0, 1.0));
+  app.add_option("--remote-config", line.remoteConfig, "Remote-config template: a file or an http:// address");
+  app.add_option("--consent-region", line.consentRegion, "Where the consent platform places the device")
+      ->check(CLI::IsMember({"eea", "other"}));
+  app.add_option("--consent-choice", line.consentChoice, "How the headless consent form is answered")
+      ->check(CLI::IsMember({"accept", "reject"}));
+  app.add_flag("--accept-privacy", line.acceptPrivacy, "Press accept on the privacy-policy panel (headless runs)");
+
+  app.add_option("--replay", line.replay, "Play a recorded pointer script")->check(CLI::ExistingFile);
+  app.add_option("--record", line.record, "Record the pointer into a script file");
+  app.add_option("--screenshot", line.screenshot, "Write a PNG of the frame given by --screenshot-frame");
+  app.add_option("--screenshot-frame", line.screenshotFrame, "Frame to capture with --screenshot")
+      ->check(CLI::Range(1, 100000000));
+
+  CLI::App* journal = app.add_subcommand("journal", "Print the outside-service journal of the data folder");
+  journal->fallthrough();  // --data-dir belongs to the program and may follow the subcommand
+  std::string journalService, journalName;
+  journal->add_option("--service", journalService, "Only rows of this service");
+  journal->add_option("--name", journalName, "Only rows about this event, key or ad unit");
+  journal->add_flag("--json", line.journalJson, "JSON lines instead of a table");
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
@@ -40,6 +63,9 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, int& exitCode
     exitCode = 2;
     return std::nullopt;
   }
+  line.journal = journal->parsed();
+  if (!journalService.empty()) line.journalService = journalService;
+  if (!journalName.empty()) line.journalName = journalName;
   line.dataDir = dataDir.empty() ? DefaultDataDir() : std::filesystem::path(dataDir);
   line.contentDir = contentDir.empty() ? std::filesystem::path(TF_CONTENT_DIR) : std::filesystem::path(contentDir);
   if (!HasDisplay()) line.headless = true;

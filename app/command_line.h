@@ -15,6 +15,26 @@ struct CommandLine {
   std::filesystem::path dataDir;
   std::filesystem::path contentDir;
   std::string scene;
+
+  // Outside-service stand-ins.
+  bool offline = false;
+  std::optional<double> adsFill;
+  std::string remoteConfig;  // FILE or URL of the remote-config template
+  std::string consentRegion;  // "eea" or "other"
+  std::string consentChoice;  // "accept" or "reject"
+  bool acceptPrivacy = false;
+
+  // Automation.
+  std::filesystem::path replay;
+  std::filesystem::path record;
+  std::filesystem::path screenshot;
+  int screenshotFrame = 1;
+
+  // `tinyfixes journal [--service NAME] [--name EVENT] [--json]`
+  bool journal = false;
+  std::optional<std::string> journalService;
+  std::optional<std::string> journalName;
+  bool journalJson = false;
 };
 
 /// Parses the arguments. On bad arguments prints one line to standard error and returns the

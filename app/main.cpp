@@ -8,12 +8,34 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/scene_manager.h"
 #include "platform/engine/tags.h"
+#include "platform/services/journal.h"
+#include "platform/services/journal_command.h"
+#include "platform/services/remote_config_stand_in.h"
+#include "platform/services/service_settings.h"
 #include "platform/storage/player_prefs.h"
+
+namespace {
+
+// content/services.json, then what the command line says on top of it.
+void ConfigureServices(const tf::CommandLine& line) {
+  const auto file = line.contentDir / "services.json";
+  if (std::filesystem::exists(file)) tf::ServiceSettings::Load(file);
+  if (line.offline) tf::ServiceSettings::Override("/network/offline", true);
+  if (line.adsFill) tf::ServiceSettings::Override("/ads/fill", *line.adsFill);
+  if (!line.consentRegion.empty()) tf::ServiceSettings::Override("/consent/region", line.consentRegion);
+  if (!line.consentChoice.empty()) tf::ServiceSettings::Override("/consent/choice", line.consentChoice);
+  if (line.acceptPrivacy) tf::ServiceSettings::Override("/privacy/autoAccept", true);
+  if (!line.remoteConfig.empty()) tf::RemoteConfigStandIn::UseTemplate(line.remoteConfig);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   int exitCode = 0;
   auto line = tf::ParseCommandLine(argc, argv, exitCode);
   if (!line) return exitCode;
+  if (line->journal)
+    return tf::RunJournalCommand(line->dataDir, line->journalService, line->journalName, line->journalJson, std::cout);
 
   std::error_code error;
   std::filesystem::create_directories(line->dataDir, error);
@@ -22,9 +44,11 @@ int main(int argc, char** argv) {
     return 1;
   }
   tf::Application::SetPersistentDataPath(line->dataDir);
-  tf::PlayerPrefs::Open(line->dataDir / "prefs.sqlite");
   tf::Application::SetContentPath(line->contentDir);
+  tf::PlayerPrefs::Open(line->dataDir / "prefs.sqlite");
+  tf::Journal::Open(line->dataDir / "journal.sqlite");
   tf::Tags::Load(line->contentDir / "tags.json");
+  ConfigureServices(*line);
   if (!tf::SceneManager::LoadBuildList()) return 1;
   if (!line->scene.empty() && !std::filesystem::is_regular_file(line->contentDir / "Scenes" / (line->scene + ".json"))) {
     std::cerr << "tinyfixes: no scene named '" << line->scene << "'\n";
@@ -37,6 +61,7 @@ int main(int argc, char** argv) {
   if (!tf::Engine::Boot(line->scene)) return 1;
   tf::Engine::Run(line->frames);
   tf::Engine::Shutdown();
+  tf::Journal::Close();
   tf::PlayerPrefs::Close();
   return 0;
 }

@@ -28,7 +28,9 @@ TEST(CommandLineTest, ReadsEveryOption) {
 
 TEST(CommandLineTest, BadArgumentsAreRefusedWithExitCode2) {
   const std::vector<std::vector<std::string>> bad = {
-      {"--frames", "0"}, {"--frames", "many"}, {"--unknown"}, {"--content", "/no/such/folder"}, {"--data-dir"}};
+      {"--frames", "0"}, {"--frames", "many"}, {"--unknown"}, {"--content", "/no/such/folder"}, {"--data-dir"},
+      {"--ads-fill", "1.5"}, {"--consent-region", "mars"}, {"--consent-choice", "maybe"},
+      {"--replay", "/no/such/script.json"}};
   for (const auto& args : bad) {
     int exitCode = -1;
     testing::internal::CaptureStderr();
@@ -37,6 +39,29 @@ TEST(CommandLineTest, BadArgumentsAreRefusedWithExitCode2) {
     EXPECT_EQ(exitCode, 2) << args.front();
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << "one line: " << err;
   }
+}
+
+TEST(CommandLineTest, ServiceOptionsAndTheJournalSubcommand) {
+  int exitCode = -1;
+  auto line = Parse({"--offline", "--ads-fill", "0.5", "--consent-region", "eea", "--consent-choice", "reject",
+                     "--remote-config", "http://localhost:9/t.json", "--accept-privacy"},
+                    exitCode);
+  ASSERT_TRUE(line);
+  EXPECT_TRUE(line->offline);
+  EXPECT_EQ(line->adsFill, 0.5);
+  EXPECT_EQ(line->consentRegion, "eea");
+  EXPECT_EQ(line->consentChoice, "reject");
+  EXPECT_EQ(line->remoteConfig, "http://localhost:9/t.json");
+  EXPECT_TRUE(line->acceptPrivacy);
+  EXPECT_FALSE(line->journal);
+
+  auto journal = Parse({"journal", "--service", "AdMob", "--json", "--data-dir", "/tmp/j"}, exitCode);
+  ASSERT_TRUE(journal);
+  EXPECT_TRUE(journal->journal);
+  EXPECT_EQ(journal->journalService, "AdMob");
+  EXPECT_FALSE(journal->journalName);
+  EXPECT_TRUE(journal->journalJson);
+  EXPECT_EQ(journal->dataDir, "/tmp/j");
 }
 
 TEST(CommandLineTest, DataDirDefaultsToXdgDataHome) {

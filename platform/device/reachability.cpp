@@ -1,0 +1,124 @@
+#include "platform/device/reachability.h"
+
+#include <ifaddrs.h>
+#include <net/if.h>
+#include <sys/socket.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <mutex>
+
+#include "platform/engine/debug.h"
+#include "platform/engine/engine.h"
+
+namespace tf {
+namespace {
+
+struct State {
+  std::mutex mutex;
+  std::optional<NetworkReachability> override;
+  std::atomic<int> pickerRequests{0};
+  std::atomic<bool> pickerAvailable{true};
+  static State& Get() {
+    static State state;
+    return state;
+  }
+};
+
+bool StartsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
+
+// Names the Linux kernel and the usual udev rules give to modems and tunnels over them.
+bool IsCarrierLink(const std::string& name) {
+  return StartsWith(name, "ww") || StartsWith(name, "rmnet") || StartsWith(name, "ppp") || StartsWith(name, "wwan");
+}
+
+class ReachabilityModule final : public EngineModule {
+ public:
+  ReachabilityModule() : EngineModule(71) {}
+  void Startup() override { Reset(); }
+  void Shutdown() override { Reset(); }
+
+ private:
+  static void Reset() {
+    auto& state = State::Get();
+    {
+      std::lock_guard lock(state.mutex);
+      state.override.reset();
+    }
+    state.pickerRequests = 0;
+    state.pickerAvailable = true;
+  }
+};
+ReachabilityModule reachabilityModule;
+
+}  // namespace
+
+NetworkReachability Reachability::internetReachability() {
+  {
+    auto& state = State::Get();
+    std::lock_guard lock(state.mutex);
+    if (state.override) return *state.override;
+  }
+  return FromInterfaces(Interfaces());
+}
+
+std::vector<NetworkInterfaceInfo> Reachability::Interfaces() {
+  std::vector<NetworkInterfaceInfo> out;
+  ifaddrs* list = nullptr;
+  if (getifaddrs(&list) != 0) {
+    Debug::LogWarning(std::string("Reachability: cannot list network interfaces: ") + std::strerror(errno));
+    return out;
+  }
+  for (ifaddrs* it = list; it; it = it->ifa_next) {
+    NetworkInterfaceInfo info;
+    info.name = it->ifa_name ? it->ifa_name : "";
+    info.up = (it->ifa_flags & IFF_UP) != 0;
+    info.running = (it->ifa_flags & IFF_RUNNING) != 0;
+    info.loopback = (it->ifa_flags & IFF_LOOPBACK) != 0;
+    info.hasIpAddress = it->ifa_addr && (it->ifa_addr->sa_family == AF_INET || it->ifa_addr->sa_family == AF_INET6);
+    out.push_back(std::move(info));
+  }
+  freeifaddrs(list);
+  return out;
+}
+
+NetworkReachability Reachability::FromInterfaces(const std::vector<NetworkInterfaceInfo>& interfaces) {
+  // A local network wins over carrier data, as a phone prefers Wi-Fi when both are up.
+  NetworkReachability best = NetworkReachability::NotReachable;
+  for (const NetworkInterfaceInfo& i : interfaces) {
+    if (!i.up || !i.running || i.loopback || !i.hasIpAddress) continue;
+    if (!IsCarrierLink(i.name)) return NetworkReachability::ReachableViaLocalAreaNetwork;
+    best = NetworkReachability::ReachableViaCarrierDataNetwork;
+  }
+  return best;
+}
+
+void Reachability::SetOverride(std::optional<NetworkReachability> value) {
+  auto& state = State::Get();
+  std::lock_guard lock(state.mutex);
+  state.override = value;
+}
+
+bool Reachability::OpenWifiPicker() {
+  auto& state = State::Get();
+  if (!state.pickerAvailable) return false;
+  ++state.pickerRequests;
+  Debug::Log(std::string("Wi-Fi network picker requested (") + PickWifiNetworkAction + ")");
+  return true;
+}
+
+int Reachability::WifiPickerRequests() { return State::Get().pickerRequests; }
+
+void Reachability::SetWifiPickerAvailable(bool available) { State::Get().pickerAvailable = available; }
+
+const char* ToString(NetworkReachability value) {
+  switch (value) {
+    case NetworkReachability::NotReachable: return "NotReachable";
+    case NetworkReachability::ReachableViaCarrierDataNetwork: return "ReachableViaCarrierDataNetwork";
+    case NetworkReachability::ReachableViaLocalAreaNetwork: return "ReachableViaLocalAreaNetwork";
+  }
+  return "NotReachable";
+}
+
+}  // namespace tf

@@ -1,0 +1,229 @@
+#include "platform/render/animation_clip.h"
+
+#include <algorithm>
+
+#include "platform/engine/debug.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/resources.h"
+#include "platform/engine/transform.h"
+#include "platform/engine/type_registry.h"
+#include "platform/render/sprite.h"
+#include "platform/render/sprite_renderer.h"
+
+namespace tf {
+namespace {
+
+struct PropertyName {
+  const char* name;
+  ClipProperty property;
+  int component;
+  int width;  // numbers per key
+};
+constexpr PropertyName Properties[] = {
+    {"localPosition", ClipProperty::LocalPosition, -1, 3}, {"localPosition.x", ClipProperty::LocalPosition, 0, 1},
+    {"localPosition.y", ClipProperty::LocalPosition, 1, 1}, {"localPosition.z", ClipProperty::LocalPosition, 2, 1},
+    {"localScale", ClipProperty::LocalScale, -1, 3},       {"localScale.x", ClipProperty::LocalScale, 0, 1},
+    {"localScale.y", ClipProperty::LocalScale, 1, 1},      {"localScale.z", ClipProperty::LocalScale, 2, 1},
+    {"localEulerAngles.z", ClipProperty::LocalEulerZ, 0, 1}, {"active", ClipProperty::Active, 0, 1},
+    {"sprite", ClipProperty::Sprite, 0, 0},                {"color", ClipProperty::Color, -1, 4},
+    {"color.a", ClipProperty::Color, 3, 1},
+};
+
+// Index of the last key at or before t (0 when t is before the first).
+size_t KeyAt(const std::vector<float>& times, float t) {
+  auto it = std::upper_bound(times.begin(), times.end(), t);
+  return it == times.begin() ? 0 : static_cast<size_t>(it - times.begin() - 1);
+}
+
+std::vector<float> Interpolate(const ClipCurve& c, float t, bool step) {
+  size_t i = KeyAt(c.times, t);
+  if (step || i + 1 >= c.times.size() || t <= c.times[i]) return c.values[i];
+  float span = c.times[i + 1] - c.times[i];
+  float f = span > 0 ? (t - c.times[i]) / span : 1;
+  std::vector<float> out(c.values[i].size());
+  for (size_t k = 0; k < out.size(); ++k) out[k] = c.values[i][k] + (c.values[i + 1][k] - c.values[i][k]) * f;
+  return out;
+}
+
+Vector3 Apply(Vector3 v, const std::vector<float>& values, int component) {
+  float* slots[3] = {&v.x, &v.y, &v.z};
+  if (component >= 0) {
+    *slots[component] = values[0];
+  } else {
+    for (size_t k = 0; k < values.size() && k < 3; ++k) *slots[k] = values[k];
+  }
+  return v;
+}
+
+AnimatedLook (*lookFinder)(GameObject&) = nullptr;
+
+}  // namespace
+
+void SetAnimatedLookFinder(AnimatedLook (*finder)(GameObject&)) { lookFinder = finder; }
+
+void AnimationClip::SampleAnimation(GameObject& root, float time) const {
+  float t = std::clamp(time, 0.0f, length);
+  for (const ClipCurve& c : curves) {
+    if (c.times.empty()) continue;
+    Transform* node = c.path.empty() ? &root.transform() : root.transform().Find(c.path);
+    if (!node) continue;
+    GameObject& object = node->gameObject();
+    switch (c.property) {
+      case ClipProperty::LocalPosition:
+        node->SetLocalPosition(Apply(node->localPosition(), Interpolate(c, t, false), c.component));
+        break;
+      case ClipProperty::LocalScale:
+        node->SetLocalScale(Apply(node->localScale(), Interpolate(c, t, false), c.component));
+        break;
+      case ClipProperty::LocalEulerZ: {
+        Vector3 e = node->localEulerAngles();
+        node->SetLocalEulerAngles({e.x, e.y, Interpolate(c, t, false)[0]});
+        break;
+      }
+      case ClipProperty::Active: {
+        bool on = Interpolate(c, t, true)[0] > 0.5f;
+        if (object.activeSelf() != on) object.SetActive(on);
+        break;
+      }
+      case ClipProperty::Sprite:
+      case ClipProperty::Color: {
+        Color* color = nullptr;
+        const Sprite** sprite = nullptr;
+        if (auto* r = object.GetComponent<SpriteRenderer>()) {
+          color = &r->color;
+          sprite = &r->sprite;
+        } else if (lookFinder) {
+          AnimatedLook target = lookFinder(object);
+          color = target.color;
+          sprite = target.sprite;
+        }
+        if (c.property == ClipProperty::Sprite) {
+          if (sprite) *sprite = c.sprites[KeyAt(c.times, t)];
+        } else if (color) {
+          std::vector<float> v = Interpolate(c, t, false);
+          if (c.component == 3) color->a = v[0];
+          else *color = {v[0], v[1], v[2], v.size() > 3 ? v[3] : 1.0f};
+        }
+        break;
+      }
+    }
+  }
+}
+
+void AnimationClip::FireEvents(GameObject& root, float from, float to) const {
+  for (const ClipEvent& e : events) {
+    if (!(e.time > from && e.time <= to)) continue;
+    bool called = false;
+    for (const auto& component : root.components()) {
+      const TypeInfo* info = TypeRegistry::Find(typeid(*component));
+      const OperationInfo* op = info ? info->FindOperation(e.function) : nullptr;
+      if (!op) continue;
+      op->call(*component, OperationArgument{});
+      called = true;
+    }
+    if (!called) Debug::LogWarning("AnimationClip '" + name() + "': no component of '" + root.name() +
+                                   "' has an operation named '" + e.function + "'");
+  }
+}
+
+bool FieldCodec<ClipCurve>::Read(const nlohmann::json& j, ClipCurve& v, ReadContext& ctx) {
+  if (!j.is_object()) return ctx.Fail("expected {\"path\", \"property\", \"keys\"}");
+  if (j.contains("path")) {
+    auto scope = ctx.Enter("path");
+    if (!FieldCodec<std::string>::Read(j["path"], v.path, ctx)) return false;
+  }
+  const PropertyName* found = nullptr;
+  {
+    auto scope = ctx.Enter("property");
+    std::string name = j.value("property", "");
+    for (const PropertyName& p : Properties)
+      if (name == p.name) found = &p;
+    if (!found) {
+      std::string expected = "expected one of";
+      for (const PropertyName& p : Properties) expected += std::string(" \"") + p.name + "\"";
+      return ctx.Fail(expected);
+    }
+  }
+  v.property = found->property;
+  v.component = found->component;
+  auto scope = ctx.Enter("keys");
+  const nlohmann::json* keys = j.contains("keys") ? &j["keys"] : nullptr;
+  if (!keys || !keys->is_array() || keys->empty()) return ctx.Fail("expected a non-empty list of [time, value...]");
+  v.times.clear();
+  v.values.clear();
+  v.sprites.clear();
+  for (size_t i = 0; i < keys->size(); ++i) {
+    auto keyScope = ctx.Enter(i);
+    const nlohmann::json& k = (*keys)[i];
+    if (!k.is_array() || k.empty() || !k[0].is_number()) return ctx.Fail("expected [time, value...]");
+    float time = k[0].get<float>();
+    if (!v.times.empty() && time < v.times.back()) return ctx.Fail("expected keys in time order");
+    std::vector<float> numbers;
+    if (v.property == ClipProperty::Sprite) {
+      if (k.size() != 2 || !(k[1].is_string() || k[1].is_null())) return ctx.Fail("expected [time, sprite path]");
+      v.sprites.push_back(k[1].is_null() ? nullptr : Sprite::Load(k[1].get<std::string>()));
+      numbers.push_back(0);
+    } else if (v.property == ClipProperty::Active) {
+      if (k.size() != 2 || !k[1].is_boolean()) return ctx.Fail("expected [time, true or false]");
+      numbers.push_back(k[1].get<bool>() ? 1.0f : 0.0f);
+    } else {
+      size_t width = static_cast<size_t>(found->width);
+      // Colours may leave out alpha; vectors may leave out z.
+      size_t least = width == 4 ? 3 : width == 3 ? 2 : 1;
+      if (k.size() - 1 < least || k.size() - 1 > width) return ctx.Fail("expected [time, " + std::to_string(width) + " numbers]");
+      for (size_t n = 1; n < k.size(); ++n) {
+        if (!k[n].is_number()) return ctx.Fail("expected numbers after the time");
+        numbers.push_back(k[n].get<float>());
+      }
+      if (v.property == ClipProperty::Color && numbers.size() == 3) numbers.push_back(1);
+    }
+    v.times.push_back(time);
+    v.values.push_back(std::move(numbers));
+  }
+  // Vector keys without z keep the node's z: sample the first two components only.
+  if (v.component < 0 && v.property != ClipProperty::Color && v.values.front().size() == 2)
+    for (auto& values : v.values) values.resize(2);
+  return true;
+}
+
+void FieldCodec<ClipCurve>::Write(const ClipCurve& v, nlohmann::json& j) {
+  j = {{"path", v.path}};
+  for (const PropertyName& p : Properties)
+    if (p.property == v.property && p.component == v.component) j["property"] = p.name;
+  nlohmann::json keys = nlohmann::json::array();
+  for (size_t i = 0; i < v.times.size(); ++i) {
+    nlohmann::json k = {v.times[i]};
+    if (v.property == ClipProperty::Sprite) k.push_back(v.sprites[i] ? nlohmann::json(v.sprites[i]->path()) : nullptr);
+    else if (v.property == ClipProperty::Active) k.push_back(v.values[i][0] > 0.5f);
+    else for (float f : v.values[i]) k.push_back(f);
+    keys.push_back(k);
+  }
+  j["keys"] = keys;
+}
+
+bool FieldCodec<ClipEvent>::Read(const nlohmann::json& j, ClipEvent& v, ReadContext& ctx) {
+  if (!j.is_object() || !j.contains("function") || !j["function"].is_string())
+    return ctx.Fail("expected {\"time\": seconds, \"function\": operation name}");
+  v.function = j["function"].get<std::string>();
+  auto scope = ctx.Enter("time");
+  return !j.contains("time") || FieldCodec<float>::Read(j["time"], v.time, ctx);
+}
+
+bool FieldCodec<AnimationClip*>::Read(const nlohmann::json& j, AnimationClip*& v, ReadContext& ctx) {
+  if (j.is_null()) {
+    v = nullptr;
+    return true;
+  }
+  if (!j.is_string()) return ctx.Fail("expected a clip resource path such as \"Animations/PumpDown\"");
+  v = Resources::Load<AnimationClip>(j.get<std::string>());
+  return true;
+}
+
+TF_REGISTER(AnimationClip, "AnimationClip") {
+  type.Field("length", &AnimationClip::length)
+      .Field("loop", &AnimationClip::loop)
+      .Field("curves", &AnimationClip::curves)
+      .Field("events", &AnimationClip::events);
+}
+
+}  // namespace tf

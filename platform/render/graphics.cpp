@@ -1,0 +1,423 @@
+#include "platform/render/graphics.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "platform/engine/application.h"
+#include "platform/engine/camera.h"
+#include "platform/engine/debug.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/time.h"
+#include "platform/input/sdl_input.h"
+#include "platform/render/animation.h"
+#include "platform/render/animator.h"
+#include "platform/render/overlays.h"
+#include "platform/render/particle_system.h"
+#include "platform/render/renderer.h"
+#include "platform/render/texture.h"
+#include "platform/render/window_events.h"
+
+namespace tf {
+namespace {
+
+struct Target {
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  SDL_Surface* surface = nullptr;  // offscreen only
+  std::uint64_t generation = 0;
+  bool videoStarted = false;
+  std::vector<SDL_Vertex> scratch;
+} target;
+
+Uint8 Channel(float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+
+SDL_Color ToSdl(Color c) { return {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)}; }
+
+void Submit(SDL_Texture* texture, const Vertex2D* vertices, int count, const int* indices, int indexCount) {
+  auto& out = target.scratch;
+  out.resize(count);
+  for (int i = 0; i < count; ++i)
+    out[i] = {{vertices[i].position.x, vertices[i].position.y}, ToSdl(vertices[i].color),
+              {vertices[i].uv.x, vertices[i].uv.y}};
+  SDL_RenderGeometry(target.renderer, texture, out.data(), count, indices, indexCount);
+}
+
+// Outline of a rounded rectangle, clockwise from the top-left corner's arc.
+void RoundedOutline(float x, float y, float w, float h, float r, std::vector<Vector2>& out) {
+  r = std::clamp(r, 0.0f, std::min(w, h) * 0.5f);
+  int steps = std::clamp(static_cast<int>(r / 4), 2, 12);
+  const Vector2 centres[4] = {{x + r, y + r}, {x + w - r, y + r}, {x + w - r, y + h - r}, {x + r, y + h - r}};
+  for (int corner = 0; corner < 4; ++corner) {
+    float start = Pi + corner * Pi * 0.5f;
+    for (int s = 0; s <= steps; ++s) {
+      float a = start + (Pi * 0.5f) * s / steps;
+      out.push_back({centres[corner].x + std::cos(a) * r, centres[corner].y + std::sin(a) * r});
+    }
+  }
+}
+
+void FillFan(Vector2 centre, const std::vector<Vector2>& outline, Color color) {
+  std::vector<Vertex2D> v;
+  v.reserve(outline.size() * 3);
+  for (size_t i = 0; i < outline.size(); ++i) {
+    const Vector2& a = outline[i];
+    const Vector2& b = outline[(i + 1) % outline.size()];
+    v.push_back({centre, color, {}});
+    v.push_back({a, color, {}});
+    v.push_back({b, color, {}});
+  }
+  Graphics::DrawTriangles(nullptr, v.data(), static_cast<int>(v.size()));
+}
+
+}  // namespace
+
+bool Graphics::OpenWindow(const WindowOptions& options) {
+  Close();
+  if (!target.videoStarted) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+      Debug::LogError(std::string("Graphics: cannot start video: ") + SDL_GetError());
+      return false;
+    }
+    target.videoStarted = true;
+  }
+  target.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   options.width, options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!target.window) {
+    Debug::LogError(std::string("Graphics: cannot open a window: ") + SDL_GetError());
+    return false;
+  }
+  target.renderer = SDL_CreateRenderer(target.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (!target.renderer) target.renderer = SDL_CreateRenderer(target.window, -1, SDL_RENDERER_SOFTWARE);
+  if (!target.renderer) {
+    Debug::LogError(std::string("Graphics: cannot create a renderer: ") + SDL_GetError());
+    SDL_DestroyWindow(target.window);
+    target.window = nullptr;
+    return false;
+  }
+  // Letterboxing keeps the portrait layout intact whatever shape the window is dragged to.
+  SDL_RenderSetLogicalSize(target.renderer, Screen::width(), Screen::height());
+  SDL_SetRenderDrawBlendMode(target.renderer, SDL_BLENDMODE_BLEND);
+  ++target.generation;
+  return true;
+}
+
+bool Graphics::OpenOffscreen() {
+  Close();
+  target.surface = SDL_CreateRGBSurfaceWithFormat(0, Screen::width(), Screen::height(), 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!target.surface) {
+    Debug::LogError(std::string("Graphics: cannot allocate the offscreen surface: ") + SDL_GetError());
+    return false;
+  }
+  target.renderer = SDL_CreateSoftwareRenderer(target.surface);
+  if (!target.renderer) {
+    Debug::LogError(std::string("Graphics: cannot create the software renderer: ") + SDL_GetError());
+    SDL_FreeSurface(target.surface);
+    target.surface = nullptr;
+    return false;
+  }
+  SDL_SetRenderDrawBlendMode(target.renderer, SDL_BLENDMODE_BLEND);
+  ++target.generation;
+  return true;
+}
+
+void Graphics::Close() {
+  if (target.renderer) SDL_DestroyRenderer(target.renderer);
+  if (target.window) SDL_DestroyWindow(target.window);
+  if (target.surface) SDL_FreeSurface(target.surface);
+  target.renderer = nullptr;
+  target.window = nullptr;
+  target.surface = nullptr;
+  ++target.generation;
+}
+
+bool Graphics::IsOpen() { return target.renderer != nullptr; }
+bool Graphics::IsWindow() { return target.window != nullptr; }
+std::uint64_t Graphics::generation() { return target.generation; }
+SDL_Renderer* Graphics::sdl() { return target.renderer; }
+SDL_Window* Graphics::window() { return target.window; }
+
+void Graphics::Clear(Color color) {
+  if (!target.renderer) return;
+  SDL_Color c = ToSdl(color);
+  SDL_RenderSetClipRect(target.renderer, nullptr);
+  SDL_SetRenderDrawColor(target.renderer, c.r, c.g, c.b, 255);
+  SDL_RenderClear(target.renderer);
+}
+
+void Graphics::Present() {
+  if (target.renderer && target.window) SDL_RenderPresent(target.renderer);
+}
+
+void Graphics::DrawTriangles(Texture* texture, const Vertex2D* vertices, int count, const int* indices,
+                             int indexCount) {
+  if (!target.renderer || count < 3) return;
+  SDL_Texture* t = texture ? texture->Upload() : nullptr;
+  if (texture && !t) return;
+  Submit(t, vertices, count, indices, indexCount);
+}
+
+void Graphics::FillRect(float x, float y, float w, float h, Color color) {
+  if (!target.renderer || w <= 0 || h <= 0) return;
+  Vertex2D v[4] = {{{x, y}, color, {}}, {{x + w, y}, color, {}}, {{x + w, y + h}, color, {}}, {{x, y + h}, color, {}}};
+  static const int quad[6] = {0, 1, 2, 0, 2, 3};
+  DrawTriangles(nullptr, v, 4, quad, 6);
+}
+
+void Graphics::FillRoundedRect(float x, float y, float w, float h, float radius, Color color) {
+  if (!target.renderer || w <= 0 || h <= 0) return;
+  if (radius <= 0.5f) return FillRect(x, y, w, h, color);
+  std::vector<Vector2> outline;
+  RoundedOutline(x, y, w, h, radius, outline);
+  FillFan({x + w * 0.5f, y + h * 0.5f}, outline, color);
+}
+
+void Graphics::FillCircle(Vector2 centre, float radius, Color color) {
+  if (!target.renderer || radius <= 0) return;
+  int steps = std::clamp(static_cast<int>(radius), 12, 64);
+  std::vector<Vector2> outline;
+  for (int i = 0; i < steps; ++i) {
+    float a = 2 * Pi * i / steps;
+    outline.push_back({centre.x + std::cos(a) * radius, centre.y + std::sin(a) * radius});
+  }
+  FillFan(centre, outline, color);
+}
+
+void Graphics::DrawQuad(Texture* texture, const Vector2 corners[4], const float uv[4], Color color) {
+  Vertex2D v[4] = {{corners[0], color, {uv[0], uv[1]}},
+                   {corners[1], color, {uv[2], uv[1]}},
+                   {corners[2], color, {uv[2], uv[3]}},
+                   {corners[3], color, {uv[0], uv[3]}}};
+  static const int quad[6] = {0, 1, 2, 0, 2, 3};
+  DrawTriangles(texture, v, 4, quad, 6);
+}
+
+namespace {
+
+// Cut points of [a, b] at whole numbers, as fractions 0..1 of the range, with the texture
+// coordinate to use on each side of each piece.
+struct Cut {
+  float t0, t1, c0, c1;
+};
+void Cuts(float a, float b, std::vector<Cut>& out) {
+  out.clear();
+  if (a == b) return;
+  float lo = std::min(a, b), hi = std::max(a, b);
+  float cell = std::floor(lo);
+  float x = lo;
+  while (x < hi - 1e-6f) {
+    float next = std::min(cell + 1, hi);
+    float t0 = (x - a) / (b - a), t1 = (next - a) / (b - a);
+    out.push_back({t0, t1, x - cell, next - cell});
+    x = next;
+    cell += 1;
+  }
+}
+
+template <class T>
+T Bilinear(const T q[4], float s, float t) {
+  // q: top-left, top-right, bottom-right, bottom-left; s across (u), t down (v).
+  auto lerp = [](const T& x, const T& y, float f) { return x + (y - x) * f; };
+  return lerp(lerp(q[0], q[1], s), lerp(q[3], q[2], s), t);
+}
+Color BilinearColor(const Color q[4], float s, float t) {
+  Color top = Color::Lerp(q[0], q[1], s), bottom = Color::Lerp(q[3], q[2], s);
+  return Color::Lerp(top, bottom, t);
+}
+
+}  // namespace
+
+void Graphics::DrawQuadWrapped(Texture* texture, const Vector2 corners[4], float u0, float v0, float u1, float v1,
+                               const Color colors[4]) {
+  if (!target.renderer) return;
+  std::vector<Cut> us, vs;
+  Cuts(u0, u1, us);
+  Cuts(v0, v1, vs);
+  std::vector<Vertex2D> v;
+  v.reserve(us.size() * vs.size() * 6);
+  for (const Cut& cu : us)
+    for (const Cut& cv : vs) {
+      float s0 = cu.t0, s1 = cu.t1, t0 = cv.t0, t1 = cv.t1;
+      Vertex2D q[4] = {{Bilinear(corners, s0, t0), BilinearColor(colors, s0, t0), {cu.c0, cv.c0}},
+                       {Bilinear(corners, s1, t0), BilinearColor(colors, s1, t0), {cu.c1, cv.c0}},
+                       {Bilinear(corners, s1, t1), BilinearColor(colors, s1, t1), {cu.c1, cv.c1}},
+                       {Bilinear(corners, s0, t1), BilinearColor(colors, s0, t1), {cu.c0, cv.c1}}};
+      for (int i : {0, 1, 2, 0, 2, 3}) v.push_back(q[i]);
+    }
+  DrawTriangles(texture, v.data(), static_cast<int>(v.size()));
+}
+
+void Graphics::SetClip(float x, float y, float w, float h) {
+  if (!target.renderer) return;
+  SDL_Rect r{static_cast<int>(std::floor(x)), static_cast<int>(std::floor(y)), static_cast<int>(std::ceil(w)),
+             static_cast<int>(std::ceil(h))};
+  SDL_RenderSetClipRect(target.renderer, &r);
+}
+
+void Graphics::ClearClip() {
+  if (target.renderer) SDL_RenderSetClipRect(target.renderer, nullptr);
+}
+
+Vector2 Graphics::ToDraw(Vector2 screen) { return {screen.x, Screen::height() - screen.y}; }
+
+SDL_Surface* Graphics::CaptureSurface() {
+  if (!target.renderer) return nullptr;
+  SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, Screen::width(), Screen::height(), 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!out) return nullptr;
+  if (target.surface) {
+    SDL_BlitSurface(target.surface, nullptr, out, nullptr);
+    return out;
+  }
+  // The window's output is in real pixels; read it back and scale to the logical screen.
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(target.renderer, &w, &h);
+  SDL_Surface* real = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Rect viewport;
+  SDL_RenderGetViewport(target.renderer, &viewport);
+  float sx = 1, sy = 1;
+  SDL_RenderGetScale(target.renderer, &sx, &sy);
+  SDL_RenderSetLogicalSize(target.renderer, 0, 0);
+  SDL_RenderReadPixels(target.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, real->pixels, real->pitch);
+  SDL_RenderSetLogicalSize(target.renderer, Screen::width(), Screen::height());
+  SDL_Rect source{static_cast<int>(viewport.x * sx), static_cast<int>(viewport.y * sy),
+                  static_cast<int>(viewport.w * sx), static_cast<int>(viewport.h * sy)};
+  SDL_BlitScaled(real, &source, out, nullptr);
+  SDL_FreeSurface(real);
+  return out;
+}
+
+Pixel Graphics::ReadPixel(int x, int y) {
+  if (!target.surface) {
+    SDL_Surface* copy = CaptureSurface();
+    if (!copy) return {};
+    Pixel p;
+    if (x >= 0 && y >= 0 && x < copy->w && y < copy->h) {
+      Uint32 v = static_cast<Uint32*>(copy->pixels)[y * (copy->pitch / 4) + x];
+      SDL_GetRGBA(v, copy->format, &p.r, &p.g, &p.b, &p.a);
+    }
+    SDL_FreeSurface(copy);
+    return p;
+  }
+  SDL_Surface* s = target.surface;
+  if (x < 0 || y < 0 || x >= s->w || y >= s->h) return {};
+  Uint32 v = static_cast<Uint32*>(s->pixels)[y * (s->pitch / 4) + x];
+  Pixel p;
+  SDL_GetRGBA(v, s->format, &p.r, &p.g, &p.b, &p.a);
+  return p;
+}
+
+bool Graphics::SavePNG(const std::string& file) {
+  SDL_Surface* copy = CaptureSurface();
+  if (!copy) {
+    Debug::LogError("Graphics: nothing is open to take a screenshot of " + file);
+    return false;
+  }
+  bool ok = IMG_SavePNG(copy, file.c_str()) == 0;
+  if (!ok) Debug::LogError("Graphics: cannot write " + file + ": " + IMG_GetError());
+  SDL_FreeSurface(copy);
+  return ok;
+}
+
+// The render module lives beside Graphics so that every program that draws links it in. It
+// pumps the window's events first thing in the frame, runs clips, animators and particles in
+// the animation phase, and draws the frame in the render phase: camera background, world
+// renderers in order, then the screen passes (UI canvases, OnGUI, overlays), then any
+// screenshot that is due.
+namespace {
+
+struct State {
+  std::function<void(const SDL_Event&)> listener;
+  struct Shot {
+    std::string file;
+    int frame;
+  };
+  std::vector<Shot> shots;
+} state;
+
+void HandleWindowEvent(const SDL_WindowEvent& e) {
+  switch (e.event) {
+    case SDL_WINDOWEVENT_FOCUS_GAINED: Application::NotifyFocus(true); break;
+    case SDL_WINDOWEVENT_FOCUS_LOST: Application::NotifyFocus(false); break;
+    case SDL_WINDOWEVENT_MINIMIZED: Application::NotifyPause(true); break;
+    case SDL_WINDOWEVENT_RESTORED:
+      if (Application::isPaused()) Application::NotifyPause(false);
+      break;
+    default: break;
+  }
+}
+
+class RenderModule final : public EngineModule {
+ public:
+  RenderModule() : EngineModule(900) {}
+
+  void Startup() override {
+    state.shots.clear();
+    if (!Engine::IsHeadless() && !Graphics::IsOpen()) Graphics::OpenWindow();
+  }
+  void Shutdown() override { Graphics::Close(); }
+  void PlatformEvents() override { WindowEvents::Pump(); }
+  void Animation() override {
+    tf::Animation::TickAll(Time::deltaTime());
+    Animator::TickAll(Time::deltaTime());
+    ParticleSystem::SimulateAll(Time::deltaTime());
+  }
+
+  void Render() override {
+    bool drawing = Graphics::IsOpen();
+    if (drawing) {
+      Camera* camera = Camera::main();
+      Graphics::Clear(camera ? camera->backgroundColor : Color::Black());
+      if (camera) {
+        RenderView view{camera, Screen::height() / (2 * camera->orthographicSize)};
+        for (Renderer* r : Renderer::Sorted()) r->Draw(view);
+      }
+    }
+    Overlays::RunAll();
+    if (!drawing) return;
+    for (auto it = state.shots.begin(); it != state.shots.end();) {
+      if (it->frame <= Time::frameCount()) {
+        Graphics::SavePNG(it->file);
+        it = state.shots.erase(it);
+      } else {
+        ++it;
+      }
+    }
+    Graphics::Present();
+  }
+};
+RenderModule module;
+
+}  // namespace
+
+void WindowEvents::SetEventListener(std::function<void(const SDL_Event&)> listener) {
+  state.listener = std::move(listener);
+}
+
+void WindowEvents::Pump() {
+  if (!Graphics::IsWindow()) return;
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    if (state.listener) state.listener(e);
+    // With a logical size set, SDL reports mouse positions in logical pixels already.
+    FeedSdlEvent(e, Screen::width(), Screen::height());
+    switch (e.type) {
+      case SDL_QUIT: Application::Quit(); break;
+      case SDL_WINDOWEVENT: HandleWindowEvent(e.window); break;
+      case SDL_APP_WILLENTERBACKGROUND: Application::NotifyPause(true); break;
+      case SDL_APP_DIDENTERFOREGROUND: Application::NotifyPause(false); break;
+      default: break;
+    }
+  }
+}
+
+bool RequestScreenshot(const std::string& file, int frame) {
+  if (!Graphics::IsOpen() && !Graphics::OpenOffscreen()) return false;
+  state.shots.push_back({file, frame});
+  return true;
+}
+
+}  // namespace tf

@@ -1,0 +1,96 @@
+#include "platform/render/texture.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+
+#include <filesystem>
+#include <unordered_map>
+
+#include "platform/engine/application.h"
+#include "platform/engine/debug.h"
+#include "platform/render/graphics.h"
+
+namespace tf {
+namespace {
+
+struct Cache {
+  std::unordered_map<std::string, std::unique_ptr<Texture>> loaded;
+};
+Cache& TheCache() {
+  static Cache cache;
+  return cache;
+}
+
+SDL_Surface* LoadSvg(const std::string& file, Vector2& size) {
+  SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
+  if (!rw) return nullptr;
+  SDL_Surface* intrinsic = IMG_LoadSVG_RW(rw);
+  SDL_RWclose(rw);
+  if (!intrinsic) return nullptr;
+  size = {static_cast<float>(intrinsic->w), static_cast<float>(intrinsic->h)};
+  int w = intrinsic->w * 2, h = intrinsic->h * 2;
+  SDL_FreeSurface(intrinsic);
+  rw = SDL_RWFromFile(file.c_str(), "rb");
+  if (!rw) return nullptr;
+  SDL_Surface* sized = IMG_LoadSizedSVG_RW(rw, w, h);
+  SDL_RWclose(rw);
+  return sized;
+}
+
+}  // namespace
+
+Texture::Texture(std::string name, SDL_Surface* surface, Vector2 size) : name_(std::move(name)), size_(size) {
+  surface_ = surface ? SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+  if (surface) SDL_FreeSurface(surface);
+}
+
+Texture::~Texture() {
+  // A texture of a closed target was destroyed with its renderer.
+  if (texture_ && generation_ == Graphics::generation() && Graphics::IsOpen()) SDL_DestroyTexture(texture_);
+  if (surface_) SDL_FreeSurface(surface_);
+}
+
+int Texture::pixelWidth() const { return surface_ ? surface_->w : 0; }
+int Texture::pixelHeight() const { return surface_ ? surface_->h : 0; }
+
+SDL_Texture* Texture::Upload() {
+  if (!Graphics::IsOpen() || !surface_) return nullptr;
+  if (texture_ && generation_ == Graphics::generation()) return texture_;
+  texture_ = SDL_CreateTextureFromSurface(Graphics::sdl(), surface_);
+  generation_ = Graphics::generation();
+  if (texture_) SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_BLEND);
+  return texture_;
+}
+
+Texture* Texture::Load(const std::string& path) {
+  auto& cache = TheCache().loaded;
+  if (auto it = cache.find(path); it != cache.end()) return it->second.get();
+  std::string file = (Application::contentPath() / path).string();
+  SDL_Surface* surface = nullptr;
+  Vector2 size;
+  std::string extension = std::filesystem::path(path).extension().string();
+  if (!std::filesystem::is_regular_file(file)) {
+    Debug::LogError("Texture: no image at " + file);
+  } else if (extension == ".svg") {
+    surface = LoadSvg(file, size);
+  } else {
+    surface = IMG_Load(file.c_str());
+    if (surface) size = {static_cast<float>(surface->w), static_cast<float>(surface->h)};
+  }
+  if (!surface) {
+    if (std::filesystem::is_regular_file(file)) Debug::LogError("Texture: cannot read " + file + ": " + IMG_GetError());
+    cache[path] = nullptr;
+    return nullptr;
+  }
+  auto texture = std::make_unique<Texture>(path, surface, size);
+  Texture* raw = texture.get();
+  cache[path] = std::move(texture);
+  return raw;
+}
+
+std::unique_ptr<Texture> Texture::FromSurface(std::string name, SDL_Surface* surface) {
+  Vector2 size{static_cast<float>(surface->w), static_cast<float>(surface->h)};
+  return std::make_unique<Texture>(std::move(name), surface, size);
+}
+
+}  // namespace tf

@@ -1,0 +1,177 @@
+#include "platform/services/ad_overlay_model.h"
+
+#include <algorithm>
+#include <cmath>
+#include <mutex>
+
+#include "platform/engine/engine.h"
+#include "platform/engine/time.h"
+#include "platform/services/service_settings.h"
+
+namespace tf {
+namespace {
+
+struct BannerSlot {
+  AdOverlayBanner view;
+  std::function<void()> onClick;
+};
+
+struct FullScreenSlot {
+  AdOverlayFullScreen view;
+  AdOverlays::ClosedFn onClosed;
+  bool clicked = false;
+};
+
+std::mutex mutex;
+std::vector<BannerSlot> banners;
+std::optional<FullScreenSlot> fullScreen;
+std::uint64_t nextId = 1;
+
+double Setting(const char* pointer, double fallback) { return ServiceSettings::Value<double>(pointer, fallback); }
+
+double HeadlessCloseAfter(AdOverlayKind kind) {
+  switch (kind) {
+    case AdOverlayKind::AppOpen: return Setting("/ads/overlay/appOpenSeconds", 4);
+    case AdOverlayKind::Rewarded:
+      return ServiceSettings::Value<bool>("/ads/overlay/rewardedWatch", true)
+                 ? Setting("/ads/overlay/rewardedSeconds", 15)
+                 : Setting("/ads/overlay/rewardedSkipSeconds", 3);
+    default: return Setting("/ads/overlay/interstitialSeconds", 5);
+  }
+}
+
+// Takes the ad off the screen and hands back its callback, to be run outside the lock: the
+// callback reaches into a stand-in that may call the model again.
+std::function<void()> CloseLocked() {
+  AdOverlayOutcome outcome{fullScreen->view.rewardEarned, fullScreen->clicked};
+  AdOverlays::ClosedFn done = std::move(fullScreen->onClosed);
+  fullScreen.reset();
+  return [done = std::move(done), outcome] {
+    if (done) done(outcome);
+  };
+}
+
+class AdOverlayModule : public EngineModule {
+ public:
+  AdOverlayModule() : EngineModule(900) {}
+  void Startup() override { AdOverlays::Reset(); }
+  void Shutdown() override { AdOverlays::Reset(); }
+  // Before rendering, so the frame shows the state after this frame's time.
+  void Animation() override { AdOverlays::Tick(Time::unscaledDeltaTime(), Engine::IsHeadless()); }
+};
+AdOverlayModule module;
+
+}  // namespace
+
+int AdOverlayFullScreen::SecondsLeft() const {
+  if (countdownSeconds <= 0) return 0;
+  return static_cast<int>(std::ceil(std::max(0.0, countdownSeconds - shownSeconds) - 1e-9));
+}
+
+std::uint64_t AdOverlays::AddBanner(AdOverlayKind kind, std::string label, AdOverlayAnchor anchor, int width,
+                                    int height, std::function<void()> onClick) {
+  std::lock_guard lock(mutex);
+  BannerSlot slot;
+  slot.view = {nextId++, kind, std::move(label), anchor, width, height, false};
+  slot.onClick = std::move(onClick);
+  banners.push_back(std::move(slot));
+  return banners.back().view.id;
+}
+
+void AdOverlays::SetBannerVisible(std::uint64_t id, bool visible) {
+  std::lock_guard lock(mutex);
+  for (auto& b : banners)
+    if (b.view.id == id) b.view.visible = visible;
+}
+
+void AdOverlays::SetBannerLabel(std::uint64_t id, std::string label) {
+  std::lock_guard lock(mutex);
+  for (auto& b : banners)
+    if (b.view.id == id) b.view.label = label;
+}
+
+void AdOverlays::RemoveBanner(std::uint64_t id) {
+  std::lock_guard lock(mutex);
+  std::erase_if(banners, [id](const BannerSlot& b) { return b.view.id == id; });
+}
+
+std::vector<AdOverlayBanner> AdOverlays::Banners() {
+  std::lock_guard lock(mutex);
+  std::vector<AdOverlayBanner> out;
+  for (const auto& b : banners) out.push_back(b.view);
+  return out;
+}
+
+bool AdOverlays::PressBanner(std::uint64_t id) {
+  std::function<void()> click;
+  {
+    std::lock_guard lock(mutex);
+    for (const auto& b : banners)
+      if (b.view.id == id && b.view.visible) click = b.onClick;
+    if (!click) return false;
+  }
+  click();
+  return true;
+}
+
+std::uint64_t AdOverlays::ShowFullScreen(AdOverlayKind kind, std::string label, ClosedFn onClosed) {
+  std::lock_guard lock(mutex);
+  if (fullScreen) return 0;
+  FullScreenSlot slot;
+  slot.view.id = nextId++;
+  slot.view.kind = kind;
+  slot.view.label = std::move(label);
+  if (kind == AdOverlayKind::Rewarded) {
+    slot.view.countdownSeconds = Setting("/ads/overlay/rewardedSeconds", 15);
+    slot.view.closeButtonVisible = true;  // closing early is how a person skips
+  }
+  slot.onClosed = std::move(onClosed);
+  fullScreen = std::move(slot);
+  return fullScreen->view.id;
+}
+
+std::optional<AdOverlayFullScreen> AdOverlays::FullScreen() {
+  std::lock_guard lock(mutex);
+  if (!fullScreen) return std::nullopt;
+  return fullScreen->view;
+}
+
+bool AdOverlays::PressClose() {
+  std::function<void()> done;
+  {
+    std::lock_guard lock(mutex);
+    if (!fullScreen || !fullScreen->view.closeButtonVisible) return false;
+    done = CloseLocked();
+  }
+  done();
+  return true;
+}
+
+bool AdOverlays::PressAd() {
+  std::lock_guard lock(mutex);
+  if (!fullScreen) return false;
+  fullScreen->clicked = true;
+  return true;
+}
+
+void AdOverlays::Tick(double unscaledSeconds, bool headless) {
+  std::function<void()> done;
+  {
+    std::lock_guard lock(mutex);
+    if (!fullScreen) return;
+    auto& view = fullScreen->view;
+    view.shownSeconds += unscaledSeconds;
+    if (view.countdownSeconds > 0 && view.shownSeconds >= view.countdownSeconds - 1e-9) view.rewardEarned = true;
+    if (view.shownSeconds >= Setting("/ads/overlay/closeButtonSeconds", 1)) view.closeButtonVisible = true;
+    if (headless && view.shownSeconds >= HeadlessCloseAfter(view.kind) - 1e-9) done = CloseLocked();
+  }
+  if (done) done();
+}
+
+void AdOverlays::Reset() {
+  std::lock_guard lock(mutex);
+  banners.clear();
+  fullScreen.reset();
+}
+
+}  // namespace tf

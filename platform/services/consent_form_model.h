@@ -1,0 +1,73 @@
+#pragma once
+// The consent form the consent platform stand-in puts on screen: a first page with "Consent",
+// "Do not consent" and "Manage options", and an options page with one switch per purpose of the
+// IAB transparency-and-consent framework (ten purposes) and "Confirm choices". At most one form
+// is up at a time.
+//
+// The model is the whole truth of the presentation; a drawing pass only paints it. It advances
+// once per frame on unscaled time. Headless runs answer on their own after a configured time
+// with the configured choice; window runs wait for the person.
+//
+// Settings ("consent" section of content/services.json):
+//   /consent/choice               headless answer: "accept", "reject" or ten 0/1 digits, one per
+//                                 purpose, as chosen under "Manage options" (default "accept")
+//   /consent/form/headlessSeconds unscaled seconds before the headless answer (default 1.5)
+
+#include <array>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace tf {
+
+inline constexpr int ConsentPurposeCount = 10;
+
+enum class ConsentFormKind { Consent, PrivacyOptions };
+enum class ConsentFormPage { Main, ManageOptions };
+
+struct ConsentFormView {
+  ConsentFormKind kind = ConsentFormKind::Consent;
+  ConsentFormPage page = ConsentFormPage::Main;
+  /// The switches of the options page, purpose 1 first.
+  std::array<bool, ConsentPurposeCount> purposes{};
+  double shownSeconds = 0;
+  std::string title;
+};
+
+class ConsentForms {
+ public:
+  /// Gets the ten purpose digits the person chose ("1" granted), purpose 1 first.
+  using DecidedFn = std::function<void(const std::string& purposeConsents)>;
+
+  /// Puts a form on screen with the options page's switches preset from `purposeConsents`
+  /// (missing or non-'1' digits read as off). `onDecided` runs on the main thread once the
+  /// person chose. False and nothing shown when a form is already up. Main thread.
+  static bool Open(ConsentFormKind kind, const std::string& purposeConsents, DecidedFn onDecided);
+  /// The form on screen, if any. Main thread.
+  static std::optional<ConsentFormView> Current();
+
+  /// "Consent": every purpose granted. False with no form up. Main thread.
+  static bool PressConsent();
+  /// "Do not consent": every purpose refused. False with no form up. Main thread.
+  static bool PressDoNotConsent();
+  /// "Manage options": to the options page. False with no form up or already there. Main thread.
+  static bool PressManageOptions();
+  /// Flips the switch of purpose `index` (0-based) on the options page; false elsewhere or out of
+  /// range. Main thread.
+  static bool TogglePurpose(int index);
+  /// "Confirm choices" on the options page: the switches as they stand. False elsewhere.
+  static bool PressConfirmChoices();
+
+  /// Advances the form by `unscaledSeconds`; `headless` selects the automatic answer. The
+  /// engine module calls this once per frame. Main thread.
+  static void Tick(double unscaledSeconds, bool headless);
+  /// Removes the form without an answer (a fresh engine run). Main thread.
+  static void Reset();
+
+  /// The short name of purpose `index` (0-based), as the options page lists it; "" out of range.
+  static const char* PurposeName(int index);
+  /// The ten digits a headless choice setting stands for; nullopt for an unusable one.
+  static std::optional<std::string> DigitsForChoice(const std::string& choice);
+};
+
+}  // namespace tf

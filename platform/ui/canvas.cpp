@@ -1,0 +1,150 @@
+#include "platform/ui/canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine/camera.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/transform.h"
+#include "platform/engine/type_registry.h"
+#include "platform/input/input.h"
+#include "platform/physics/collider_2d.h"
+#include "platform/render/renderer.h"
+#include "platform/render/animation_clip.h"
+#include "platform/render/graphics.h"
+#include "platform/render/overlays.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/gui.h"
+#include "platform/ui/image.h"
+#include "platform/ui/label_cache.h"
+#include "platform/ui/toast.h"
+
+namespace tf {
+namespace {
+
+std::vector<Canvas*>& Enabled() {
+  static std::vector<Canvas*> list;
+  return list;
+}
+
+void Remove(Canvas* c) {
+  auto& list = Enabled();
+  list.erase(std::remove(list.begin(), list.end(), c), list.end());
+}
+
+void Walk(const Transform& node, bool clipped, UIRect clip, std::vector<UIElement>& out) {
+  GameObject& object = node.gameObject();
+  if (!object.activeInHierarchy()) return;
+  bool hasRect = object.GetComponent<RectTransform>() != nullptr;
+  UIRect rect;
+  if (hasRect) rect = object.GetComponent<RectTransform>()->ScreenRect();
+  for (const auto& component : object.components())
+    if (auto* g = dynamic_cast<Graphic*>(component.get()); g && g->isActiveAndEnabled())
+      out.push_back({g, hasRect ? rect : RectTransform::Of(object).ScreenRect(), clipped, clip});
+  if (auto* mask = object.GetComponent<RectMask2D>(); mask && mask->isActiveAndEnabled()) {
+    UIRect own = RectTransform::Of(object).ScreenRect();
+    clip = clipped ? clip.Intersect(own) : own;
+    clipped = true;
+  }
+  for (int i = 0; i < node.childCount(); ++i) {
+    const Transform& child = *node.GetChild(i);
+    // A nested canvas draws in its own turn.
+    if (child.gameObject().GetComponent<Canvas>()) continue;
+    Walk(child, clipped, clip, out);
+  }
+}
+
+}  // namespace
+
+Canvas::~Canvas() { Remove(this); }
+void Canvas::OnEnable() { Enabled().push_back(this); }
+void Canvas::OnDisable() { Remove(this); }
+
+float Canvas::scaleFactor() const {
+  if (referenceResolution.x <= 0 || referenceResolution.y <= 0) return 1;
+  float byWidth = std::log2(Screen::width() / referenceResolution.x);
+  float byHeight = std::log2(Screen::height() / referenceResolution.y);
+  return std::pow(2.0f, byWidth + (byHeight - byWidth) * std::clamp(matchWidthOrHeight, 0.0f, 1.0f));
+}
+
+std::vector<Canvas*> Canvas::Sorted() {
+  std::vector<Canvas*> out = Enabled();
+  std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  return out;
+}
+
+void Canvas::Collect(std::vector<UIElement>& out) const { Walk(transform(), false, {}, out); }
+
+std::vector<UIElement> Canvas::CollectElements() {
+  std::vector<UIElement> out;
+  for (Canvas* c : Sorted()) c->Collect(out);
+  return out;
+}
+
+void Canvas::DrawAll() {
+  if (!Graphics::IsOpen()) return;
+  for (const UIElement& e : CollectElements()) {
+    if (e.clipped) {
+      if (e.clip.width <= 0 || e.clip.height <= 0) continue;
+      Graphics::SetClip(e.clip.x, Screen::height() - e.clip.y - e.clip.height, e.clip.width, e.clip.height);
+    }
+    e.graphic->Draw(e.rect);
+    if (e.clipped) Graphics::ClearClip();
+  }
+}
+
+namespace {
+
+// The UI module lives beside Canvas so that any program drawing a canvas links it in.
+// It routes the pointer to the UI in the pointer phase, ahead of the world's pointer handling
+// (lower module order), and adds the UI's screen passes: canvases, then every OnGUI, then
+// the toast above everything else.
+
+// Clips animate a UI element's colour and sprite as they do a world sprite's.
+AnimatedLook FindLook(GameObject& object) {
+  AnimatedLook look;
+  if (auto* g = object.GetComponent<Graphic>()) look.color = &g->color;
+  if (auto* image = object.GetComponent<Image>()) look.sprite = &image->sprite;
+  return look;
+}
+
+class UIModule final : public EngineModule {
+ public:
+  UIModule() : EngineModule(-500) {
+    SetAnimatedLookFinder(&FindLook);
+    Overlays::Add([] { Canvas::DrawAll(); }, Overlays::CanvasOrder);
+    Overlays::Add([] { GUI::RunPass(); }, Overlays::GuiOrder);
+    Overlays::Add([] { Toast::RunPass(); }, Overlays::ToastOrder);
+  }
+  void Startup() override {
+    // Presses the UI takes never reach the world's colliders, and a collider's sorting order is
+    // that of the renderer on its object.
+    Input::SetPointerOverUiTest([](Vector2 screen) { return EventSystem::IsPointerOverUI(screen); });
+    Input::SetSortingOrderProvider([](const Collider2D& collider) {
+      auto* r = collider.gameObject().GetComponent<Renderer>();
+      return r ? r->sortingOrder : 0;
+    });
+    EventSystem::Reset();
+    GUI::Reset();
+    Toast::Clear();
+  }
+  void Shutdown() override { LabelCache::Clear(); }
+  void Pointer() override { EventSystem::Process(); }
+  void EndOfFrame() override { LabelCache::Sweep(); }
+};
+UIModule module;
+
+}  // namespace
+
+TF_REGISTER(Canvas, "Canvas") {
+  type.Base<Behaviour>()
+      .Field("sortingOrder", &Canvas::sortingOrder)
+      .Field("referenceResolution", &Canvas::referenceResolution)
+      .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
+}
+
+TF_REGISTER(RectMask2D, "RectMask2D") { type.Base<Behaviour>(); }
+
+}  // namespace tf

@@ -1,0 +1,110 @@
+#include "platform/ui/scroll_rect.h"
+
+#include <algorithm>
+
+#include "platform/engine/game_object.h"
+#include "platform/engine/type_registry.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/scrollbar.h"
+
+namespace tf {
+
+UIRect ScrollRect::ViewRect() const {
+  return viewport ? viewport->ScreenRect() : RectTransform::Of(gameObject()).ScreenRect();
+}
+
+float ScrollRect::Scale() const {
+  Canvas* c = gameObject().GetComponentInParent<Canvas>();
+  return c ? c->scaleFactor() : 1;
+}
+
+void ScrollRect::Start() {
+  if (Scrollbar* bar = verticalScrollbar.get())
+    bar->AddListener([self = Ref<ScrollRect>(this)](float v) {
+      if (self) self->SetVerticalNormalizedPosition(v);
+    });
+  if (Scrollbar* bar = horizontalScrollbar.get())
+    bar->AddListener([self = Ref<ScrollRect>(this)](float v) {
+      if (self) self->SetHorizontalNormalizedPosition(v);
+    });
+  // Start with the linked bar's position: content usually authors the bar, not the list.
+  if (Scrollbar* bar = verticalScrollbar.get()) SetVerticalNormalizedPosition(bar->value);
+  if (Scrollbar* bar = horizontalScrollbar.get()) SetHorizontalNormalizedPosition(bar->value);
+}
+
+void ScrollRect::LateUpdate() { SyncBars(); }
+
+float ScrollRect::verticalNormalizedPosition() const {
+  if (!content) return 1;
+  UIRect view = ViewRect(), c = content->ScreenRect();
+  float hidden = c.height - view.height;
+  if (hidden <= 0) return 1;
+  float below = (c.y + c.height) - (view.y + view.height);  // how far the top sticks out above
+  return std::clamp(1 - below / hidden, 0.0f, 1.0f);
+}
+
+void ScrollRect::SetVerticalNormalizedPosition(float value) {
+  if (!content) return;
+  UIRect view = ViewRect(), c = content->ScreenRect();
+  float hidden = std::max(0.0f, c.height - view.height);
+  float wantTop = view.y + view.height + (1 - std::clamp(value, 0.0f, 1.0f)) * hidden;
+  content->anchoredPosition.y += (wantTop - (c.y + c.height)) / Scale();
+  SyncBars();
+}
+
+float ScrollRect::horizontalNormalizedPosition() const {
+  if (!content) return 0;
+  UIRect view = ViewRect(), c = content->ScreenRect();
+  float hidden = c.width - view.width;
+  if (hidden <= 0) return 0;
+  return std::clamp((view.x - c.x) / hidden, 0.0f, 1.0f);
+}
+
+void ScrollRect::SetHorizontalNormalizedPosition(float value) {
+  if (!content) return;
+  UIRect view = ViewRect(), c = content->ScreenRect();
+  float hidden = std::max(0.0f, c.width - view.width);
+  float wantLeft = view.x - std::clamp(value, 0.0f, 1.0f) * hidden;
+  content->anchoredPosition.x += (wantLeft - c.x) / Scale();
+  SyncBars();
+}
+
+void ScrollRect::OnDrag(const PointerEventData& e) {
+  if (!content) return;
+  UIRect view = ViewRect(), c = content->ScreenRect();
+  if (vertical && c.height > view.height) {
+    float hidden = c.height - view.height;
+    float below = (c.y + c.height) - (view.y + view.height) + e.delta.y;
+    SetVerticalNormalizedPosition(1 - std::clamp(below, 0.0f, hidden) / hidden);
+  }
+  if (horizontal && c.width > view.width) {
+    float hidden = c.width - view.width;
+    float left = (view.x - c.x) - e.delta.x;
+    SetHorizontalNormalizedPosition(std::clamp(left, 0.0f, hidden) / hidden);
+  }
+}
+
+void ScrollRect::SyncBars() {
+  if (!content) return;
+  UIRect view = ViewRect(), c = content->ScreenRect();
+  if (Scrollbar* bar = verticalScrollbar.get()) {
+    bar->size = c.height > 0 ? std::clamp(view.height / c.height, 0.0f, 1.0f) : 1;
+    bar->SetValueWithoutNotify(verticalNormalizedPosition());
+  }
+  if (Scrollbar* bar = horizontalScrollbar.get()) {
+    bar->size = c.width > 0 ? std::clamp(view.width / c.width, 0.0f, 1.0f) : 1;
+    bar->SetValueWithoutNotify(horizontalNormalizedPosition());
+  }
+}
+
+TF_REGISTER(ScrollRect, "ScrollRect") {
+  type.Base<Behaviour>()
+      .Field("content", &ScrollRect::content)
+      .Field("viewport", &ScrollRect::viewport)
+      .Field("horizontal", &ScrollRect::horizontal)
+      .Field("vertical", &ScrollRect::vertical)
+      .Field("verticalScrollbar", &ScrollRect::verticalScrollbar)
+      .Field("horizontalScrollbar", &ScrollRect::horizontalScrollbar);
+}
+
+}  // namespace tf

@@ -1,0 +1,35 @@
+#pragma once
+// Selectable: the base of pressable UI controls. It tints its target graphic for the normal,
+// pressed and disabled looks and ignores the pointer while not interactable.
+
+#include "platform/engine/object.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/graphic.h"
+
+namespace tf {
+
+class Selectable : public Behaviour, public PointerHandler {
+ public:
+  bool interactable = true;
+  /// The graphic that shows the state; the object's own graphic when not given.
+  Ref<Graphic> targetGraphic;
+  Color normalColor = Color::White();
+  Color pressedColor{0.78f, 0.78f, 0.78f, 1};
+  Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
+
+  void Awake() override;
+  void OnDisable() override;
+  void LateUpdate() override { ApplyLook(); }
+  void OnPointerDown(const PointerEventData&) override;
+  void OnPointerUp(const PointerEventData&) override;
+
+  bool IsPressed() const { return pressed_; }
+  /// Sets interactable and updates the look at once.
+  void SetInteractable(bool value);
+  void ApplyLook();
+
+ protected:
+  bool pressed_ = false;
+};
+
+}  // namespace tf

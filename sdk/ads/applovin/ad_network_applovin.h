@@ -1,0 +1,19 @@
+#pragma once
+// Starts AppLovin MAX unless remote configuration disables it on devices with 2 GB or less;
+// callbacks arrive off the main thread from here on.
+
+#include "sdk/ads/ad_unit.h"
+
+namespace Monetization {
+
+class AdNetworkAppLovin : public IAdNetworkService {
+ public:
+  /// `appID` is unused. Main thread. With the memory gate closed `onInitialized` never runs.
+  void Initialize(const std::string& appID, std::function<void()> onInitialized) override;
+  /// The live remote DisableMaxOn2GBDevices (false when absent). Main thread.
+  static bool DisableMaxOn2GBDevices();
+
+  std::function<void()> callback;
+};
+
+}  // namespace Monetization

@@ -1,0 +1,34 @@
+#include "sdk/ads/banner_remove_ads.h"
+
+#include <exception>
+
+#include "platform/engine/lifecycle.h"
+#include "platform/engine/type_registry.h"
+#include "sdk/ads/ads_manager.h"
+#include "sdk/core/message.h"
+
+namespace Monetization {
+
+void BannerRemoveAds::Start() { tf::DontDestroyOnLoad(&gameObject()); }
+
+void BannerRemoveAds::OnEnable() {
+  token_ = MonetizationServices::Ads::OnBannerVisible().Subscribe([this](bool value) { SetActiveBanner(value); });
+}
+
+void BannerRemoveAds::OnDisable() { MonetizationServices::Ads::OnBannerVisible().Unsubscribe(token_); }
+
+void BannerRemoveAds::SetActiveBanner(bool value) {
+  try {
+    Message::Log(Tag::SDK, std::string("Banner bg set to ") + (value ? "True" : "False"));
+    if (!bannerObject) throw std::runtime_error("bannerObject is not assigned");
+    bannerObject->SetActive(value);
+  } catch (const std::exception& error) {
+    Message::LogException(Tag::SDK, error);
+  }
+}
+
+TF_REGISTER(BannerRemoveAds, "BannerRemoveAds") {
+  type.Base<tf::Behaviour>().Field("bannerObject", &BannerRemoveAds::bannerObject).Operation("SetActiveBanner", &BannerRemoveAds::SetActiveBanner);
+}
+
+}  // namespace Monetization

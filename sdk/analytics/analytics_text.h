@@ -1,0 +1,20 @@
+#pragma once
+// Number texts as analytics sends and stores them: the shortest text that reads back as the same
+// number, with a decimal point whatever the device's language ("0.2", "1E-05"), and the lenient
+// reading of stored sums.
+
+#include <string>
+
+namespace Monetization::Runtime::Analytics {
+
+/// The shortest round-trip text of `value`: "0.2", "0.15000000000000002", "1E-05", "NaN".
+std::string FormatNumber(double value);
+/// The same for a 32-bit float: 0.15f gives "0.15".
+std::string FormatNumber(float value);
+/// Reads a decimal text (surrounding spaces allowed, a decimal point, an exponent); false when
+/// the whole text is not one finite number, `out` untouched then.
+bool TryParseNumber(const std::string& text, double& out);
+/// The stored-sum rule: the parsed text, or 0 when it is not a number.
+double ParseOrZero(const std::string& text);
+
+}  // namespace Monetization::Runtime::Analytics

@@ -1,0 +1,81 @@
+#include "sdk/remote_config/remote_config_manager.h"
+
+#include "sdk/analytics/analytics_remote.h"
+#include "sdk/core/monetization_links.h"
+#include "sdk/remote_config/firebase_remote_config_service.h"
+
+namespace Monetization::Runtime::RemoteConfig {
+namespace {
+
+std::shared_ptr<BaseRemoteConfigService>& RemoteConfig() {
+  static std::shared_ptr<BaseRemoteConfigService> service = std::make_shared<FirebaseRemoteConfigService>();
+  return service;
+}
+std::unique_ptr<RemoteConfiguration>& StoredConfiguration() {
+  static std::unique_ptr<RemoteConfiguration> configuration;
+  return configuration;
+}
+
+// How the SDK core and analytics reach remote configuration without depending on it.
+class RemoteConfigLink final : public IRemoteConfigLink {
+ public:
+  void AddOrUpdateValue(const std::string& key, const RemoteDefault& value) override {
+    std::visit([&](const auto& v) { RemoteConfigManager::AddOrUpdateValue(key, v); }, value);
+  }
+  void SubscribeFetchComplete(std::function<void()> handler) override {
+    RemoteConfigManager::SubscribeFetchComplete(std::move(handler));
+  }
+  std::string GetString(const std::string& key) override {
+    return RemoteConfigManager::GetRemoteValue<std::string>(key).Value;
+  }
+  bool ShowInternetPopup() override { return RemoteConfigManager::Configuration().ShowInternetPopup; }
+  void Dispose() override { RemoteConfigManager::Dispose(); }
+};
+
+struct Registration {
+  Registration() {
+    MonetizationLinks::SetRemote(std::make_shared<RemoteConfigLink>());
+    Analytics::AnalyticsRemote::SetStarter([] { RemoteConfigManager::Initialize(); });
+    Analytics::AnalyticsRemote::SetReader(
+        [](const std::string& key) { return RemoteConfigManager::GetRemoteValue<std::string>(key).Value; });
+  }
+} registration;
+
+}  // namespace
+
+BaseRemoteConfigService& RemoteConfigManager::Service() { return *RemoteConfig(); }
+
+RemoteConfiguration& RemoteConfigManager::Configuration() {
+  if (!StoredConfiguration()) CreateAndUpdateConfig();
+  return *StoredConfiguration();
+}
+
+void RemoteConfigManager::CreateAndUpdateConfig() {
+  auto& configuration = StoredConfiguration();
+  if (!configuration) configuration = tf::ScriptableObject::CreateInstance<RemoteConfiguration>();
+  std::string json = Service().GetRemoteValue<std::string>(REMOTE_KEY).Value;
+  if (json.empty()) return;
+  configuration->Overwrite(json);
+}
+
+void RemoteConfigManager::Initialize() {
+  Service().SubscribeFetchComplete(&RemoteConfigManager::CreateAndUpdateConfig);
+  Service().Initialize();
+}
+
+void RemoteConfigManager::AddOrUpdateValue(const std::string& key, RemoteObject value) {
+  Service().AddOrUpdateValue(key, std::move(value));
+}
+
+int RemoteConfigManager::SubscribeFetchComplete(BaseRemoteConfigService::Handler handler) {
+  return Service().SubscribeFetchComplete(std::move(handler));
+}
+
+void RemoteConfigManager::UnsubscribeFetchComplete(int token) { Service().UnsubscribeFetchComplete(token); }
+
+void RemoteConfigManager::Dispose() {
+  StoredConfiguration().reset();
+  RemoteConfig() = std::make_shared<FirebaseRemoteConfigService>();
+}
+
+}  // namespace Monetization::Runtime::RemoteConfig

@@ -1,0 +1,84 @@
+#include "platform/services/ad_overlay_model.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "platform/services/service_settings.h"
+#include "tests/support/engine_fixture.h"
+
+namespace tf {
+namespace {
+
+class AdOverlayModelTest : public testing::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    ServiceSettings::Reset();
+  }
+  void TearDown() override {
+    ServiceSettings::Reset();
+    EngineTest::TearDown();
+  }
+  std::optional<AdOverlayOutcome> outcome;
+  AdOverlays::ClosedFn Keep() {
+    return [this](const AdOverlayOutcome& o) { outcome = o; };
+  }
+};
+
+// Window runs: nothing closes by itself; the person decides.
+TEST_F(AdOverlayModelTest, InWindowRunsAPersonClosesAndEarlyCloseSkipsTheReward) {
+  ServiceSettings::Override("/ads/overlay/rewardedSeconds", 10.0);
+  struct Case {
+    double watched;
+    bool earned;
+    int secondsLeft;
+  };
+  for (Case c : {Case{4.5, false, 6}, Case{10.0, true, 0}}) {
+    outcome.reset();
+    ASSERT_NE(AdOverlays::ShowFullScreen(AdOverlayKind::Rewarded, "rewarded", Keep()), 0u);
+    AdOverlays::Tick(c.watched, false);
+    ASSERT_TRUE(AdOverlays::FullScreen());
+    EXPECT_EQ(AdOverlays::FullScreen()->SecondsLeft(), c.secondsLeft);
+    ASSERT_TRUE(AdOverlays::PressClose());
+    ASSERT_TRUE(outcome);
+    EXPECT_EQ(outcome->rewardEarned, c.earned) << "watched " << c.watched;
+  }
+}
+
+TEST_F(AdOverlayModelTest, InterstitialCloseButtonWaitsAndTheClickIsReported) {
+  AdOverlays::ShowFullScreen(AdOverlayKind::Interstitial, "inter", Keep());
+  EXPECT_EQ(AdOverlays::ShowFullScreen(AdOverlayKind::AppOpen, "second", Keep()), 0u) << "one full-screen ad at a time";
+  AdOverlays::Tick(0.5, false);
+  EXPECT_FALSE(AdOverlays::PressClose()) << "no close button during the first second";
+  EXPECT_TRUE(AdOverlays::PressAd());
+  AdOverlays::Tick(0.6, false);
+  EXPECT_TRUE(AdOverlays::PressClose());
+  ASSERT_TRUE(outcome);
+  EXPECT_TRUE(outcome->clicked);
+  EXPECT_FALSE(outcome->rewardEarned);
+}
+
+TEST_F(AdOverlayModelTest, HeadlessFramesCloseEachKindAfterItsTime) {
+  ServiceSettings::Override("/ads/overlay/appOpenSeconds", 2.0);
+  AdOverlays::ShowFullScreen(AdOverlayKind::AppOpen, "app open", Keep());
+  RunFor(1.9);
+  EXPECT_TRUE(AdOverlays::FullScreen());
+  RunFor(0.2);
+  EXPECT_FALSE(AdOverlays::FullScreen());
+  EXPECT_TRUE(outcome);
+}
+
+TEST_F(AdOverlayModelTest, BannerTapsReachOnlyVisibleStrips) {
+  int taps = 0;
+  auto id = AdOverlays::AddBanner(AdOverlayKind::Banner, "banner", AdOverlayAnchor::TopCenter, 320, 50, [&] { ++taps; });
+  EXPECT_FALSE(AdOverlays::PressBanner(id));
+  AdOverlays::SetBannerVisible(id, true);
+  EXPECT_TRUE(AdOverlays::PressBanner(id));
+  AdOverlays::RemoveBanner(id);
+  EXPECT_FALSE(AdOverlays::PressBanner(id));
+  EXPECT_EQ(taps, 1);
+}
+
+}  // namespace
+}  // namespace tf

@@ -1,0 +1,133 @@
+#include "platform/ui/button.h"
+
+#include "platform/engine/type_registry.h"
+#include "platform/ui/gui.h"
+#include "tests/platform/ui/ui_test_support.h"
+
+namespace tf {
+namespace {
+
+class ButtonTest : public testing::UITest {
+ protected:
+  void SetUp() override {
+    UITest::SetUp();
+    image = Panel("button", {540, 960}, {300, 120}, Color::White());
+    button = image->gameObject().AddComponent<Button>();
+    button->AddListener([this] { ++clicks; });
+  }
+  Image* image = nullptr;
+  Button* button = nullptr;
+  int clicks = 0;
+};
+
+TEST_F(ButtonTest, TapOnTheButtonClicksOnceAndConsumesThePress) {
+  Press({540, 960});
+  EXPECT_TRUE(EventSystem::PressConsumedByUI());
+  EXPECT_TRUE(button->IsPressed());
+  EXPECT_EQ(image->stateTint, button->pressedColor) << "the pressed look shows while held";
+  EXPECT_EQ(clicks, 0) << "a click needs the release";
+  Release({540, 960});
+  EXPECT_EQ(clicks, 1);
+  EXPECT_FALSE(button->IsPressed());
+  EXPECT_EQ(image->stateTint, button->normalColor);
+  EXPECT_EQ(EventSystem::currentSelectedGameObject(), &button->gameObject());
+
+  Tap({100, 100});
+  EXPECT_EQ(clicks, 1);
+  EXPECT_FALSE(EventSystem::PressConsumedByUI()) << "a press beside the UI is the world's";
+}
+
+TEST_F(ButtonTest, PressesThatDoNotEndOnTheButtonDoNotClick) {
+  struct Case {
+    const char* name;
+    Vector2 press, release;
+  } cases[] = {
+      {"pressed beside, released on it", {100, 100}, {540, 960}},
+      {"pressed on it, released beside", {540, 960}, {100, 100}},
+  };
+  for (const Case& c : cases) {
+    Press(c.press);
+    Release(c.release);
+    EXPECT_EQ(clicks, 0) << c.name;
+  }
+}
+
+TEST_F(ButtonTest, PanelOnTopTakesThePressAndTheButtonStaysUntouched) {
+  Panel("cover", {540, 960}, {600, 600}, Color::Black());
+  Press({540, 960});
+  EXPECT_TRUE(EventSystem::PressConsumedByUI()) << "the panel still shields the world";
+  Release({540, 960});
+  EXPECT_EQ(clicks, 0);
+  EXPECT_TRUE(EventSystem::IsPointerOverUI({540, 960}));
+
+  // A panel that is not a raycast target lets presses through, as does a hidden one.
+  auto* cover = GameObject::Find("cover")->GetComponent<Image>();
+  cover->raycastTarget = false;
+  Tap({540, 960});
+  EXPECT_EQ(clicks, 1);
+  cover->raycastTarget = true;
+  cover->gameObject().SetActive(false);
+  Tap({540, 960});
+  EXPECT_EQ(clicks, 2);
+}
+
+TEST_F(ButtonTest, NotInteractableLooksDisabledAndIgnoresTaps) {
+  button->SetInteractable(false);
+  Tap({540, 960});
+  EXPECT_EQ(clicks, 0);
+  EXPECT_EQ(image->stateTint, button->disabledColor);
+  button->SetInteractable(true);
+  Tap({540, 960});
+  EXPECT_EQ(clicks, 1);
+}
+
+// Receives the wired click.
+class ClickTarget : public Behaviour {
+ public:
+  void Hit() { ++hits; }
+  int hits = 0;
+};
+TF_REGISTER(ClickTarget, "TestClickTarget") { type.Base<Behaviour>().Operation("Hit", &ClickTarget::Hit); }
+
+TEST_F(ButtonTest, WiredClickCallsRunBeforeCodeListeners) {
+  GameObject* targetObject = GameObject::Create("target");
+  auto* target = targetObject->AddComponent<ClickTarget>();
+  int hitsSeenByListener = -1;
+  button->AddListener([&] { hitsSeenByListener = target->hits; });
+  button->onClick.AddListener({targetObject, "TestClickTarget", "Hit", {}});
+  Tap({540, 960});
+  EXPECT_EQ(target->hits, 1);
+  EXPECT_EQ(hitsSeenByListener, 1);
+}
+
+TEST_F(ButtonTest, ImmediateModeButtonClicksAndShieldsTheWorld) {
+  struct Menu : Behaviour {
+    void OnGUI() override {
+      if (GUI::Button({100, 100, 300, 120}, "Play")) ++clicks;
+    }
+    int clicks = 0;
+  };
+  auto* menu = GameObject::Create("menu")->AddComponent<Menu>();
+  Frames(1);
+  // GUI rectangles are top-left based: (250, 160) from the top is y = 1920 - 160 from the bottom.
+  Vector2 onButton{250, Screen::height() - 160.0f};
+  Press(onButton);
+  EXPECT_TRUE(EventSystem::PressConsumedByUI());
+  EXPECT_EQ(menu->clicks, 0);
+  Release(onButton);
+  EXPECT_EQ(menu->clicks, 1);
+  Tap({250, 1000});
+  EXPECT_EQ(menu->clicks, 1);
+  EXPECT_FALSE(EventSystem::IsPointerOverUI({250, 1000}));
+}
+
+TEST_F(ButtonTest, CurrentEventSystemIsTheEnabledOne) {
+  EXPECT_EQ(EventSystem::current(), nullptr);
+  auto* system = GameObject::Create("EventSystem")->AddComponent<EventSystem>();
+  EXPECT_EQ(EventSystem::current(), system);
+  system->gameObject().SetActive(false);
+  EXPECT_EQ(EventSystem::current(), nullptr);
+}
+
+}  // namespace
+}  // namespace tf

@@ -1,0 +1,203 @@
+#include "sdk/internet/internet_panel_manager.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/android/android_java.h"
+#include "platform/android/android_plugins.h"
+#include "platform/audio/audio_system.h"
+#include "platform/device/reachability.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/time.h"
+#include "platform/services/service_settings.h"
+#include "platform/storage/player_prefs.h"
+#include "sdk/consent/privacy_policy_panel.h"
+#include "sdk/internet/internet_panel_object.h"
+#include "tests/sdk/consent/consent_fixture.h"
+
+namespace Monetization {
+namespace {
+
+class InternetPanelTest : public testing::SdkContentTest {
+ protected:
+  void SetUp() override {
+    SdkContentTest::SetUp();
+    tf::Reachability::SetOverride(tf::NetworkReachability::ReachableViaLocalAreaNetwork);
+  }
+  void TearDown() override {
+    InternetPanelObject::SetSystemLanguage(std::nullopt);
+    SdkContentTest::TearDown();
+  }
+  static void SetOffline(bool offline) { tf::ServiceSettings::Override("/network/offline", offline); }
+  void UseVisibility(const char* visibility) {
+    Write("Resources/Configurations/InternetPopupSettings.json",
+          std::string(R"({"type": "InternetPanelConfiguration", "Visibility": ")") + visibility +
+              R"(", "PauseTimeScale": true, "MuteAudioListener": true, "PanelPath": "Panels/InternetPanel"})");
+  }
+  static tf::GameObject* Panel() { return tf::GameObject::Find("InternetPanel(Clone)"); }
+  static size_t PanelEvents(const std::string& state) {
+    size_t n = 0;
+    for (const auto& row : Rows("AppMetrica", "ReportEvent"))
+      n += row.name == "Monetization" && row.payload["json"] == R"({"InternetPopup":")" + state + R"("})";
+    return n;
+  }
+};
+
+TEST_F(InternetPanelTest, OfflineAtStartShowsThePanelOnTheFirstFrameAndReconnectingClosesItWithinASecond) {
+  SetOffline(true);
+  Launch();
+  tf::Time::SetTimeScale(0.5f);
+  Frames(1);
+  ASSERT_NE(Panel(), nullptr);
+  EXPECT_FLOAT_EQ(tf::Time::timeScale(), 0.0f);
+  EXPECT_TRUE(tf::AudioListener::pause());
+  EXPECT_FALSE(MonetizationServices::Internet::IsAvaialble());
+
+  RunFor(3.0);
+  ASSERT_NE(Panel(), nullptr) << "repeated offline polls change nothing";
+  SetOffline(false);
+  RunFor(1.05);
+  EXPECT_EQ(Panel(), nullptr);
+  EXPECT_FLOAT_EQ(tf::Time::timeScale(), 1.0f) << "always 1, not what the game had before";
+  EXPECT_FALSE(tf::AudioListener::pause());
+}
+
+TEST_F(InternetPanelTest, LosingTheConnectionDuringPlayReportsShowAndHide) {
+  tf::PlayerPrefs::SetInt("TWPrefs_PrivacyPolicy", 1);
+  Launch();
+  RunFor(1.0);  // analytics is up
+  tf::Journal::Clear();
+  tf::Reachability::SetOverride(tf::NetworkReachability::NotReachable);
+  RunFor(1.1);
+  ASSERT_NE(Panel(), nullptr);
+  EXPECT_EQ(PanelEvents("Show"), 1u);
+  tf::Reachability::SetOverride(tf::NetworkReachability::ReachableViaCarrierDataNetwork);
+  RunFor(1.1);
+  EXPECT_EQ(Panel(), nullptr);
+  EXPECT_EQ(PanelEvents("Hide"), 1u);
+}
+
+TEST_F(InternetPanelTest, ARemoteSwitchOffRegistersNoPollAndOnlyLogsAnExplicitRequest) {
+  remote->showInternetPopup = false;
+  SetOffline(true);
+  tf::DeviceLogCapture log;
+  Launch();
+  RunFor(2.0);
+  EXPECT_EQ(Panel(), nullptr);
+  MonetizationServices::Internet::ShowPanelIfRequired();
+  Frames(1);
+  EXPECT_EQ(Panel(), nullptr);
+  EXPECT_EQ(log.Count(tf::LogType::Warning,
+                      "[SDK] Failed to show internet panel because panel is disabled via remote config!"), 1);
+}
+
+TEST_F(InternetPanelTest, ViaCodeOpensOnRequestAndClosesOnlyThroughRetry) {
+  UseVisibility("ViaCode");
+  SetOffline(true);
+  Launch();
+  RunFor(2.0);
+  EXPECT_EQ(Panel(), nullptr) << "nothing polls";
+  MonetizationServices::Internet::ShowPanelIfRequired();
+  ASSERT_NE(Panel(), nullptr);
+  auto* panel = Panel()->GetComponent<InternetPanelObject>();
+  panel->PanelRetryButton();
+  Frames(1);
+  ASSERT_NE(Panel(), nullptr) << "retry while offline is silent";
+
+  SetOffline(false);
+  RunFor(2.0);
+  ASSERT_NE(Panel(), nullptr) << "no poll closes it";
+  Panel()->GetComponent<InternetPanelObject>()->PanelRetryButton();
+  Frames(1);
+  EXPECT_EQ(Panel(), nullptr);
+  MonetizationServices::Internet::ShowPanelIfRequired();
+  EXPECT_EQ(Panel(), nullptr) << "online: nothing to show";
+}
+
+// The Android classes the Wi-Fi picker goes through, as a phone offers them.
+class WifiClasses {
+ public:
+  WifiClasses() {
+    auto activity = std::make_shared<tf::JavaClassDefinition>();
+    activity->methods = {
+        {"getSystemService",
+         [](tf::AndroidJavaObject&, const tf::JavaArgs& a) -> tf::JavaValue {
+           return tf::JavaString(a.at(0)) == "wifi" ? tf::JavaValue{tf::AndroidJavaObject::Wrap("android.net.wifi.WifiManager", nullptr)}
+                                                   : tf::JavaValue{};
+         }},
+        {"startActivity", [](tf::AndroidJavaObject&, const tf::JavaArgs& a) -> tf::JavaValue {
+           auto intent = tf::JavaObject(a.at(0));
+           if (intent && *intent->State<std::string>() == tf::PickWifiNetworkAction) tf::Reachability::OpenWifiPicker();
+           return {};
+         }}};
+    auto wifi = std::make_shared<tf::JavaClassDefinition>();
+    wifi->staticFields = {{"ACTION_PICK_WIFI_NETWORK", [] { return tf::JavaValue{std::string(tf::PickWifiNetworkAction)}; }}};
+    auto intent = std::make_shared<tf::JavaClassDefinition>();
+    intent->construct = [](const tf::JavaArgs& a) { return std::make_shared<std::string>(tf::JavaString(a.at(0))); };
+    saved_ = {Swap("android.app.Activity", activity), Swap("android.net.wifi.WifiManager", wifi),
+              Swap("android.content.Intent", intent)};
+  }
+  ~WifiClasses() {
+    for (auto& [name, original] : saved_) tf::JavaClassRegistry::Register(name, original);
+  }
+
+ private:
+  static std::pair<std::string, std::shared_ptr<const tf::JavaClassDefinition>> Swap(
+      const std::string& name, std::shared_ptr<const tf::JavaClassDefinition> definition) {
+    return {name, tf::JavaClassRegistry::Register(name, std::move(definition))};
+  }
+  std::vector<std::pair<std::string, std::shared_ptr<const tf::JavaClassDefinition>>> saved_;
+};
+
+TEST_F(InternetPanelTest, TheToastButtonShowsTheToastInEnglishElseOpensTheWifiPicker) {
+  SetOffline(true);
+  Launch();
+  Frames(1);
+  ASSERT_NE(Panel(), nullptr);
+  auto* panel = Panel()->GetComponent<InternetPanelObject>();
+  WifiClasses classes;
+  struct Case {
+    const char* language;
+    int toasts, pickers;
+  } cases[] = {{"English", 1, 0}, {"German", 0, 1}, {"Japanese", 0, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.language);
+    tf::AndroidToasts::ClearShown();
+    const int before = tf::Reachability::WifiPickerRequests();
+    InternetPanelObject::SetSystemLanguage(c.language);
+    panel->ShowToast();
+    EXPECT_EQ(static_cast<int>(tf::AndroidToasts::Shown().size()), c.toasts);
+    EXPECT_EQ(tf::Reachability::WifiPickerRequests() - before, c.pickers);
+  }
+}
+
+TEST_F(InternetPanelTest, AFailedWifiPickerDegradesToTheToast) {
+  SetOffline(true);
+  Launch();
+  Frames(1);
+  ASSERT_NE(Panel(), nullptr);
+  tf::AndroidToasts::ClearShown();
+  tf::LogCapture console;
+  Panel()->GetComponent<InternetPanelObject>()->OpenWifiSettings();  // no activity implementation here
+  ASSERT_EQ(tf::AndroidToasts::Shown().size(), 1u);
+  EXPECT_EQ(tf::AndroidToasts::Shown()[0].text, "No Internet Connection!");
+  EXPECT_EQ(console.Count(tf::LogType::Error, "OpenWifiSettings failed"), 1);
+  EXPECT_EQ(tf::Reachability::WifiPickerRequests(), 0);
+}
+
+TEST(SystemLanguageTest, LocaleNamesGiveLanguageNames) {
+  struct Case {
+    const char* lang;
+    const char* language;
+  } cases[] = {{"en_US.UTF-8", "English"}, {"de_DE.UTF-8", "German"}, {"C.UTF-8", "English"},
+               {"pt_BR", "Portuguese"},   {"xx_YY", "Unknown"}};
+  const char* savedAll = std::getenv("LC_ALL");
+  const std::string saved = savedAll ? savedAll : "";
+  for (const Case& c : cases) {
+    setenv("LC_ALL", c.lang, 1);
+    EXPECT_EQ(InternetPanelObject::SystemLanguage(), c.language) << c.lang;
+  }
+  if (savedAll) setenv("LC_ALL", saved.c_str(), 1); else unsetenv("LC_ALL");
+}
+
+}  // namespace
+}  // namespace Monetization
