@@ -30,7 +30,9 @@ class Animation : public Behaviour {
   bool Play(const std::string& name);
   /// Wired form: the named clip, or the default one for an empty name.
   void PlayByName(std::string name) { name.empty() ? Play() : Play(name); }
+  /// Stops at the current pose.
   void Stop();
+  /// Whether any clip, or the clip of that name, is playing.
   bool isPlaying() const { return playing_ != nullptr; }
   bool IsPlaying(const std::string& name) const;
   /// The clip playing (or last played), or null.

@@ -53,6 +53,7 @@ class AnimatorController : public ScriptableObject {
   std::vector<AnimatorParameter> parameters;
   std::vector<AnimatorState> states;
   std::vector<AnimatorTransition> transitions;
+  /// The state of that name, or null.
   const AnimatorState* FindState(const std::string& name) const;
 };
 
@@ -77,6 +78,7 @@ class Animator : public Behaviour {
   bool IsInState(const std::string& name) const { return state_ == name; }
   /// Seconds into the current state's clip divided by its length (keeps growing on loops).
   float normalizedTime() const;
+  /// Multiplies the clip rate; 0 freezes the pose.
   void SetSpeed(float value) { speed = value; }
 
   /// Advances every enabled animator by `dt` (the render module's animation phase).

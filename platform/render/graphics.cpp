@@ -47,20 +47,6 @@ void Submit(SDL_Texture* texture, const Vertex2D* vertices, int count, const int
   SDL_RenderGeometry(target.renderer, texture, out.data(), count, indices, indexCount);
 }
 
-// Outline of a rounded rectangle, clockwise from the top-left corner's arc.
-void RoundedOutline(float x, float y, float w, float h, float r, std::vector<Vector2>& out) {
-  r = std::clamp(r, 0.0f, std::min(w, h) * 0.5f);
-  int steps = std::clamp(static_cast<int>(r / 4), 2, 12);
-  const Vector2 centres[4] = {{x + r, y + r}, {x + w - r, y + r}, {x + w - r, y + h - r}, {x + r, y + h - r}};
-  for (int corner = 0; corner < 4; ++corner) {
-    float start = Pi + corner * Pi * 0.5f;
-    for (int s = 0; s <= steps; ++s) {
-      float a = start + (Pi * 0.5f) * s / steps;
-      out.push_back({centres[corner].x + std::cos(a) * r, centres[corner].y + std::sin(a) * r});
-    }
-  }
-}
-
 void FillFan(Vector2 centre, const std::vector<Vector2>& outline, Color color) {
   std::vector<Vertex2D> v;
   v.reserve(outline.size() * 3);
@@ -170,10 +156,40 @@ void Graphics::FillRect(float x, float y, float w, float h, Color color) {
 
 void Graphics::FillRoundedRect(float x, float y, float w, float h, float radius, Color color) {
   if (!target.renderer || w <= 0 || h <= 0) return;
-  if (radius <= 0.5f) return FillRect(x, y, w, h, color);
-  std::vector<Vector2> outline;
-  RoundedOutline(x, y, w, h, radius, outline);
-  FillFan({x + w * 0.5f, y + h * 0.5f}, outline, color);
+  float r = std::clamp(radius, 0.0f, std::min(w, h) * 0.5f);
+  if (r <= 0.5f) return FillRect(x, y, w, h, color);
+  // A cross of three rectangles and four small corner fans: the software rasteriser walks each
+  // triangle's bounding box, so long thin fan triangles across a big panel would cost dearly.
+  // Shared edges use identical coordinates so translucent panels show no seams.
+  std::vector<Vertex2D> v;
+  auto tri = [&](Vector2 p, Vector2 q, Vector2 t) {
+    v.push_back({p, color, {}});
+    v.push_back({q, color, {}});
+    v.push_back({t, color, {}});
+  };
+  auto rect = [&](float x0, float y0, float x1, float y1) {
+    tri({x0, y0}, {x1, y0}, {x1, y1});
+    tri({x0, y0}, {x1, y1}, {x0, y1});
+  };
+  float l = x + r, rr = x + w - r, t = y + r, b = y + h - r;
+  rect(l, y, rr, y + h);
+  rect(x, t, l, b);
+  rect(rr, t, x + w, b);
+  int steps = std::clamp(static_cast<int>(r / 4), 2, 12);
+  const Vector2 centres[4] = {{l, t}, {rr, t}, {rr, b}, {l, b}};
+  // Each corner's arc runs from the point on its side strip to the point on the middle rect.
+  const Vector2 ends[4][2] = {{{x, t}, {l, y}}, {{rr, y}, {x + w, t}}, {{x + w, b}, {rr, y + h}}, {{l, y + h}, {x, b}}};
+  for (int corner = 0; corner < 4; ++corner) {
+    float start = Pi + corner * Pi * 0.5f;
+    Vector2 c = centres[corner], previous = ends[corner][0];
+    for (int k = 1; k <= steps; ++k) {
+      float angle = start + (Pi * 0.5f) * k / steps;
+      Vector2 next = k == steps ? ends[corner][1] : Vector2{c.x + std::cos(angle) * r, c.y + std::sin(angle) * r};
+      tri(c, previous, next);
+      previous = next;
+    }
+  }
+  DrawTriangles(nullptr, v.data(), static_cast<int>(v.size()));
 }
 
 void Graphics::FillCircle(Vector2 centre, float radius, Color color) {

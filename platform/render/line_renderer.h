@@ -24,6 +24,7 @@ class LineRenderer : public Renderer {
   bool useWorldSpace = true;
   LineTextureMode textureMode = LineTextureMode::Stretch;
 
+  /// Number of points.
   int positionCount() const { return static_cast<int>(positions.size()); }
   /// Resizes the point list; new points are at the origin.
   void SetPositionCount(int count) { positions.resize(count < 0 ? 0 : count); }
@@ -31,6 +32,7 @@ class LineRenderer : public Renderer {
   void SetPosition(int index, Vector3 position);
   /// One point; the origin for an index outside the list.
   Vector3 GetPosition(int index) const;
+  /// Replaces every point.
   void SetPositions(std::vector<Vector3> points) { positions = std::move(points); }
 
   void Draw(const RenderView& view) override;

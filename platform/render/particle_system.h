@@ -67,10 +67,13 @@ class ParticleSystem : public Renderer {
   void Stop(bool clear = false);
   /// True while emitting or while particles are alive.
   bool isPlaying() const { return emitting_ || !particles_.empty(); }
+  /// True between Play and Stop (or the end of a one-shot cycle).
   bool isEmitting() const { return emitting_; }
   /// Emits `count` particles at once, whether playing or not.
   void Emit(int count);
+  /// Removes the live particles; emission goes on.
   void Clear() { particles_.clear(); }
+  /// Live particles now; their list, for tests and effects that follow them.
   int particleCount() const { return static_cast<int>(particles_.size()); }
   const std::vector<Particle>& particles() const { return particles_; }
 

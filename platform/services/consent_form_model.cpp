@@ -21,6 +21,8 @@ std::optional<Form>& ActiveForm() {
   return form;
 }
 
+bool presenter = false;
+
 std::string Digits(const std::array<bool, ConsentPurposeCount>& purposes) {
   std::string out;
   for (bool granted : purposes) out += granted ? '1' : '0';
@@ -96,7 +98,7 @@ void ConsentForms::Tick(double unscaledSeconds, bool headless) {
   auto& form = ActiveForm();
   if (!form) return;
   form->view.shownSeconds += unscaledSeconds;
-  if (!headless) return;
+  if (!headless && presenter) return;
   const double after = ServiceSettings::Value<double>("/consent/form/headlessSeconds", 1.5);
   if (form->view.shownSeconds < after - 1e-9) return;
   const std::string choice = ServiceSettings::Value<std::string>("/consent/choice", "accept");
@@ -109,6 +111,10 @@ void ConsentForms::Tick(double unscaledSeconds, bool headless) {
   }
   Decide(*digits);
 }
+
+void ConsentForms::SetPresenterAttached(bool attached) { presenter = attached; }
+
+bool ConsentForms::presenterAttached() { return presenter; }
 
 void ConsentForms::Reset() { ActiveForm().reset(); }
 

@@ -6,7 +6,8 @@
 //
 // The model is the whole truth of the presentation; a drawing pass only paints it. It advances
 // once per frame on unscaled time. Headless runs answer on their own after a configured time
-// with the configured choice; window runs wait for the person.
+// with the configured choice; window runs wait for the person once a drawing pass has said that
+// it presents the form (until then nobody could answer it, so they answer like headless runs).
 //
 // Settings ("consent" section of content/services.json):
 //   /consent/choice               headless answer: "accept", "reject" or ten 0/1 digits, one per
@@ -61,6 +62,10 @@ class ConsentForms {
   /// Advances the form by `unscaledSeconds`; `headless` selects the automatic answer. The
   /// engine module calls this once per frame. Main thread.
   static void Tick(double unscaledSeconds, bool headless);
+  /// A drawing pass tells the model that it puts the form on screen (and routes presses to it),
+  /// so window runs wait for the person. Main thread.
+  static void SetPresenterAttached(bool attached);
+  static bool presenterAttached();
   /// Removes the form without an answer (a fresh engine run). Main thread.
   static void Reset();
 

@@ -44,7 +44,7 @@ class MemoryPreferences final : public IConsentPreferences {
   std::map<std::string, std::string> values_;
 };
 
-// Error codes as the platform numbers them: internal, invalid operation, network, timeout.
+// Error codes as the platform numbers them.
 constexpr int InternalError = 1;
 constexpr int InvalidOperation = 3;
 constexpr int NetworkError = 2;

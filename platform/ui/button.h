@@ -16,6 +16,7 @@ class Button : public Selectable {
 
   /// Adds a code listener called after the wired calls. Main thread.
   void AddListener(std::function<void()> listener) { listeners_.push_back(std::move(listener)); }
+  /// Removes the code listeners and the wired calls.
   void RemoveAllListeners() {
     listeners_.clear();
     onClick.RemoveAllListeners();

@@ -18,6 +18,7 @@ class Graphic : public Behaviour {
 
   /// The colour to draw with: color times stateTint.
   Color drawColor() const;
+  /// The object's RectTransform (added on first use).
   RectTransform& rectTransform() { return RectTransform::Of(gameObject()); }
   /// Draws into `rect` (Screen coordinates). Called only with a target open.
   virtual void Draw(const UIRect& rect) = 0;

@@ -24,6 +24,7 @@ class Scrollbar : public Selectable {
   void SetValue(float v);
   /// Sets the value without calling listeners (a scroll view syncing its bar).
   void SetValueWithoutNotify(float v);
+  /// Adds a listener for value changes (new value 0..1). Main thread.
   void AddListener(std::function<void(float)> listener) { listeners_.push_back(std::move(listener)); }
 
   void Start() override { PlaceHandle(); }

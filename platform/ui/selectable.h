@@ -23,9 +23,11 @@ class Selectable : public Behaviour, public PointerHandler {
   void OnPointerDown(const PointerEventData&) override;
   void OnPointerUp(const PointerEventData&) override;
 
+  /// True between a press on it and the release, while interactable.
   bool IsPressed() const { return pressed_; }
   /// Sets interactable and updates the look at once.
   void SetInteractable(bool value);
+  /// Tints the target graphic for the current state (runs every frame too).
   void ApplyLook();
 
  protected:

@@ -2,8 +2,6 @@
 
 #include <mutex>
 
-#include <nlohmann/json.hpp>
-
 #include "platform/device/system_info.h"
 #include "platform/services/adjust_service.h"
 #include "platform/services/firebase_analytics_service.h"
@@ -11,8 +9,8 @@
 #include "sdk/analytics/analytics_manager.h"
 #include "sdk/analytics/firebase_analytics_network.h"
 #include "sdk/core/message.h"
-#include "sdk/core/monetization_links.h"
 #include "sdk/core/monetization_preferences.h"
+#include "sdk/remote_config/remote_config_manager.h"
 
 namespace Monetization {
 namespace {
@@ -29,18 +27,9 @@ ApplovinConsentSettings::PrivacyCalls DefaultPrivacyCalls() {
           [](bool value) { tf::Journal::Append("AppLovinMAX", "SetHasUserConsent", "", {{"value", value}}); }};
 }
 
-bool ReadDisableMaxFromRemote() {
-  const std::string text = MonetizationLinks::Remote().GetString("AdsSettings");
-  const nlohmann::json settings = nlohmann::json::parse(text, nullptr, false);
-  if (!settings.is_object()) return false;
-  auto it = settings.find("DisableMaxOn2GBDevices");
-  return it != settings.end() && it->is_boolean() && it->get<bool>();
-}
-
 struct ApplovinState {
   std::mutex mutex;
   ApplovinConsentSettings::PrivacyCalls calls = DefaultPrivacyCalls();
-  std::function<bool()> disableMax = &ReadDisableMaxFromRemote;
   static ApplovinState& Get() {
     static ApplovinState state;
     return state;
@@ -69,23 +58,17 @@ void ApplovinConsentSettings::SetPrivacyCalls(PrivacyCalls calls) {
   state.calls.SetHasUserConsent = calls.SetHasUserConsent ? std::move(calls.SetHasUserConsent) : defaults.SetHasUserConsent;
 }
 
-void ApplovinConsentSettings::SetDisableMaxReader(std::function<bool()> reader) {
-  auto& state = ApplovinState::Get();
-  std::lock_guard lock(state.mutex);
-  state.disableMax = reader ? std::move(reader) : std::function<bool()>(&ReadDisableMaxFromRemote);
-}
-
 void ApplovinConsentSettings::ApplySettings(const ConsentInfo& consentInfo) {
   PrivacyCalls calls;
-  std::function<bool()> disableMax;
   {
     auto& state = ApplovinState::Get();
     std::lock_guard lock(state.mutex);
     calls = state.calls;
-    disableMax = state.disableMax;
   }
   // MAX is not started on small devices when remote configuration says so; it has nobody to tell.
-  if (disableMax() && tf::SystemInfo::systemMemorySize() <= 2048) return;
+  if (Runtime::RemoteConfig::RemoteConfigManager::Configuration().DisableMaxOn2GBDevices &&
+      tf::SystemInfo::systemMemorySize() <= 2048)
+    return;
   const bool doNotSell = !consentInfo.IsPersonalized;
   calls.SetDoNotSell(doNotSell);
   calls.SetHasUserConsent(consentInfo.IsPersonalized);

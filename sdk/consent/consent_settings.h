@@ -26,9 +26,6 @@ class ApplovinConsentSettings final : public IConsentSettingsService {
   };
   /// Replaces the privacy calls; empty members restore the defaults. Main thread.
   static void SetPrivacyCalls(PrivacyCalls calls);
-  /// Replaces how the remote switch "DisableMaxOn2GBDevices" is read; nullptr restores reading
-  /// it from the "AdsSettings" remote value. Main thread.
-  static void SetDisableMaxReader(std::function<bool()> reader);
   /// Skipped silently on devices of at most 2048 MB while MAX is switched off there. Main thread.
   void ApplySettings(const ConsentInfo& consentInfo) override;
 };

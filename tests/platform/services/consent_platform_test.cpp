@@ -145,6 +145,7 @@ TEST_F(ConsentPlatformTest, HeadlessChoicesGiveTheirPurposeDigits) {
 }
 
 TEST_F(ConsentPlatformTest, ThePersonManagesPurposesOnTheOptionsPage) {
+  ConsentForms::SetPresenterAttached(true);
   std::string decided;
   ASSERT_TRUE(ConsentForms::Open(ConsentFormKind::PrivacyOptions, "1100000000",
                                  [&](const std::string& d) { decided = d; }));
@@ -161,6 +162,14 @@ TEST_F(ConsentPlatformTest, ThePersonManagesPurposesOnTheOptionsPage) {
   ASSERT_TRUE(ConsentForms::PressConfirmChoices());
   EXPECT_EQ(decided, "1000000001");
   EXPECT_FALSE(ConsentForms::PressConsent());
+  ConsentForms::SetPresenterAttached(false);
+
+  // A window run with nothing drawing the form cannot wait for a person who never sees it.
+  ServiceSettings::Override("/consent/choice", "reject");
+  ASSERT_TRUE(ConsentForms::Open(ConsentFormKind::Consent, "", [&](const std::string& d) { decided = d; }));
+  ConsentForms::Tick(1.6, false);
+  EXPECT_FALSE(ConsentForms::Current());
+  EXPECT_EQ(decided, "0000000000");
 }
 
 TEST_F(ConsentPlatformTest, FailuresAnswerWithAnError) {

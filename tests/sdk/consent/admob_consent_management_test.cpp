@@ -16,6 +16,7 @@
 #include "sdk/consent/privacy_policy_panel.h"
 #include "sdk/core/monetization_preferences.h"
 #include "sdk/core/thread_dispatcher.h"
+#include "sdk/remote_config/remote_config_manager.h"
 #include "tests/sdk/consent/consent_fixture.h"
 
 namespace Monetization {
@@ -48,7 +49,7 @@ class ConsentTest : public SdkContentTest {
   }
   void TearDown() override {
     ApplovinConsentSettings::SetPrivacyCalls({});
-    ApplovinConsentSettings::SetDisableMaxReader(nullptr);
+    Runtime::RemoteConfig::RemoteConfigManager::Configuration().DisableMaxOn2GBDevices = true;
     tf::SystemInfo::SetSystemMemorySizeOverride(-1);
     SdkContentTest::TearDown();
   }
@@ -136,19 +137,16 @@ TEST_F(ConsentTest, FirebaseWaitsForAnalyticsAndSmallDevicesSkipMax) {
   EXPECT_TRUE(log.Has("[Firebase] Failed to apply consent settings because analytics not initialized."));
 
   struct Case {
-    const char* adsSettings;
+    bool disableMax;
     int memory;
     bool told;
-  } cases[] = {{R"({"DisableMaxOn2GBDevices": true})", 2048, false},
-               {R"({"DisableMaxOn2GBDevices": true})", 2049, true},
-               {R"({"DisableMaxOn2GBDevices": false})", 1024, true},
-               {"not json", 1024, true}};
+  } cases[] = {{true, 2048, false}, {true, 2049, true}, {false, 1024, true}};
   for (const Case& c : cases) {
     max.clear();
-    remote->adsSettings = c.adsSettings;
+    Runtime::RemoteConfig::RemoteConfigManager::Configuration().DisableMaxOn2GBDevices = c.disableMax;
     tf::SystemInfo::SetSystemMemorySizeOverride(c.memory);
     ConsentManager::ApplyStoredConsent();
-    EXPECT_EQ(!max.empty(), c.told) << c.adsSettings << " at " << c.memory << " MB";
+    EXPECT_EQ(!max.empty(), c.told) << c.disableMax << " at " << c.memory << " MB";
   }
 }
 
@@ -191,6 +189,33 @@ TEST_F(ConsentFlowTest, OutcomesAndWhatTheNetworksAreTold) {
     EXPECT_TRUE(MonetizationPreferences::HasUserConsent.Get());
     EXPECT_EQ(MonetizationPreferences::ConsentEuropeanArea.Get(), c.area);
     EXPECT_EQ(LastFirebaseConsent()["AdPersonalization"], c.firebase);
+  }
+}
+
+TEST_F(ConsentFlowTest, ADebugGeographyTravelsWithTheTestDevices) {
+  struct Case {
+    const char* geography;
+    std::optional<int> platformGeography;
+  } cases[] = {{"GDPR", 1}, {"Other", 4}, {"Disabled", std::nullopt}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.geography);
+    tf::PlayerPrefs::DeleteAll();
+    Write("Resources/Configurations/ConsentDebugging.json",
+          std::string(R"({"type": "ConsentConfiguration", "Geography": ")") + c.geography +
+              R"(", "DeviceIds": ["SIMULATOR", "0123456789ABCDEF0123456789ABCDEF"]})");
+    AcceptAndGather();
+    RunFor(2.1);
+    const auto requests = Rows("UMP", "RequestConsentInfoUpdate");
+    ASSERT_EQ(requests.size(), 1u);
+    const nlohmann::json& request = requests[0].payload;
+    EXPECT_EQ(request["tagForUnderAgeOfConsent"], false);
+    if (!c.platformGeography) {
+      EXPECT_FALSE(request.contains("debugGeography")) << "a plain request";
+      continue;
+    }
+    EXPECT_EQ(request["debugGeography"], *c.platformGeography);
+    EXPECT_EQ(request["testDeviceHashedIds"],
+              nlohmann::json::array({"SIMULATOR", "0123456789ABCDEF0123456789ABCDEF"}));
   }
 }
 
