@@ -8,6 +8,8 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/scene_manager.h"
 #include "platform/engine/tags.h"
+#include "platform/input/input_script.h"
+#include "platform/render/window_events.h"
 #include "platform/services/journal.h"
 #include "platform/services/journal_command.h"
 #include "platform/services/remote_config_stand_in.h"
@@ -58,8 +60,17 @@ int main(int argc, char** argv) {
   tf::EngineOptions options;
   options.headless = line->headless;
   tf::Engine::Initialize(options);
+  if (!line->screenshot.empty() && !tf::RequestScreenshot(line->screenshot.string(), line->screenshotFrame)) return 1;
+  if (!line->replay.empty()) {
+    auto script = tf::InputScript::Load(line->replay);
+    if (!script) return 1;  // the loader said what is wrong with it
+    tf::InputScript::Play(*script);
+  }
+  tf::InputRecorder recorder;
+  if (!line->record.empty()) recorder.Start(line->record);
   if (!tf::Engine::Boot(line->scene)) return 1;
   tf::Engine::Run(line->frames);
+  if (!line->record.empty()) recorder.Stop();
   tf::Engine::Shutdown();
   tf::Journal::Close();
   tf::PlayerPrefs::Close();

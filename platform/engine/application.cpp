@@ -12,6 +12,17 @@ void Application::NotifyFocus(bool focused) {
 void Application::NotifyPause(bool paused) {
   paused_ = paused;
   Lifecycle::ForEachActive([&](Behaviour& b) { b.OnApplicationPause(paused); });
+  for (auto& [id, listener] : std::vector(pauseListeners_)) listener(paused);
+}
+
+int Application::AddPauseListener(std::function<void(bool)> listener) {
+  int id = nextPauseListener_++;
+  pauseListeners_.emplace_back(id, std::move(listener));
+  return id;
+}
+
+void Application::RemovePauseListener(int id) {
+  std::erase_if(pauseListeners_, [&](const auto& p) { return p.first == id; });
 }
 
 }  // namespace tf

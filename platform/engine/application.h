@@ -2,7 +2,10 @@
 // Application-wide state and events: focus, pause, quit, target frame rate, data directory.
 
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace tf {
 
@@ -24,8 +27,13 @@ class Application {
 
   /// Tells every active behaviour that the app gained or lost focus (OnApplicationFocus).
   static void NotifyFocus(bool focused);
-  /// Tells every active behaviour that the app went to or came from the background.
+  /// Tells every active behaviour, then every pause listener, that the app went to or came
+  /// from the background.
   static void NotifyPause(bool paused);
+  /// Calls `listener` with every pause change until removed (plug-ins that watch the app's
+  /// state without an object of their own). Returns the id for RemovePauseListener. Main thread.
+  static int AddPauseListener(std::function<void(bool paused)> listener);
+  static void RemovePauseListener(int id);
   /// Asks the main loop to stop after the current frame.
   static void Quit() { quitRequested_ = true; }
   static bool IsQuitRequested() { return quitRequested_; }
@@ -38,6 +46,8 @@ class Application {
   static inline bool quitRequested_ = false;
   static inline std::filesystem::path dataPath_;
   static inline std::filesystem::path contentPath_;
+  static inline std::vector<std::pair<int, std::function<void(bool)>>> pauseListeners_;
+  static inline int nextPauseListener_ = 1;
 };
 
 }  // namespace tf

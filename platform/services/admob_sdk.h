@@ -117,6 +117,17 @@ class AdmobMobileAds {
   static void Reset();
 };
 
+enum class AdmobAppState { Background, Foreground };
+
+/// The plug-in's app-state notifier: tells subscribers on the main thread when the app goes to
+/// the background and comes back (from the engine's pause events).
+class AdmobAppStateEventNotifier {
+ public:
+  /// Returns a token for Unsubscribe. Main thread.
+  static int Subscribe(std::function<void(AdmobAppState)> handler);
+  static void Unsubscribe(int token);
+};
+
 /// A banner view: created hidden-until-loaded at its position, shown as soon as a load fills
 /// (as the real view does) unless hidden. Owned by the caller; events stop once destroyed.
 class AdmobBannerView : public std::enable_shared_from_this<AdmobBannerView> {
