@@ -1,3 +1,10 @@
+# Headers that nearly every file pulls in, compiled once per target: the build is dominated by
+# parsing them again for every file.
+function(tf_precompile target)
+  target_precompile_headers(${target} PRIVATE <nlohmann/json.hpp> <spdlog/spdlog.h> <string> <vector>
+                            <memory> <functional> <map> <mutex>)
+endfunction()
+
 # tf_library(<target> [DEPS <targets>...])
 # Builds the .cpp files of the calling folder (not its subfolders, which are libraries of their own)
 # into one static library. Includes are rooted at the project root: #include "platform/engine/scene.h".
@@ -9,6 +16,7 @@ function(tf_library target)
     return()
   endif()
   add_library(${target} STATIC ${sources})
+  tf_precompile(${target})
   target_include_directories(${target} PUBLIC "${PROJECT_SOURCE_DIR}")
   target_link_libraries(${target} PUBLIC ${ARG_DEPS})
   set_property(GLOBAL APPEND PROPERTY TF_ALL_LIBRARIES ${target})
@@ -40,6 +48,8 @@ function(tf_test library)
   endif()
   set(target ${library}_tests)
   add_executable(${target} ${sources})
+  tf_precompile(${target})
+  target_precompile_headers(${target} PRIVATE <gtest/gtest.h>)
   target_link_libraries(${target} PRIVATE tf_test_support GTest::gtest GTest::gmock GTest::gtest_main)
   tf_link_whole(${target} ${library})
   target_compile_definitions(${target} PRIVATE TF_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/tests/fixtures")

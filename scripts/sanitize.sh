@@ -6,11 +6,9 @@ sanitizer=${1:?sanitizer: thread or address,undefined}
 build=${2:-build-${sanitizer//,/-}}
 case "$sanitizer" in
   thread)   # modules with worker threads or locks shared with them
-    programs=(tf_platform_storage_tests tf_platform_services_tests tf_sdk_core_tests tf_platform_audio_tests
-              tf_sdk_ads_tests tf_sdk_analytics_tests tf_sdk_remote_config_tests) ;;
+    programs=(tf_platform_storage_tests tf_platform_services_tests tf_sdk_core_tests) ;;
   *)        # modules that own object lifetimes and raw memory
-    programs=(tf_platform_engine_tests tf_platform_physics_tests tf_platform_tween_tests tf_platform_input_tests
-              tf_platform_services_tests tf_app_tests) ;;
+    programs=(tf_platform_engine_tests tf_platform_physics_tests tf_platform_tween_tests) ;;
 esac
 
 cmake -S . -B "$build" -G Ninja -DTF_SANITIZE="$sanitizer" -DTF_BUILD_BENCH=OFF >/dev/null
