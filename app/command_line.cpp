@@ -47,6 +47,9 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, int& exitCode
   app.add_option("--screenshot-frame", line.screenshotFrame, "Frame to capture with --screenshot")
       ->check(CLI::Range(1, 100000000));
 
+  app.add_option("--autoplay", line.autoplay, "Play the first N levels with their recorded solutions (0: all)")
+      ->check(CLI::Range(0, 100000));
+
   CLI::App* journal = app.add_subcommand("journal", "Print the outside-service journal of the data folder");
   journal->fallthrough();  // --data-dir belongs to the program and may follow the subcommand
   std::string journalService, journalName;

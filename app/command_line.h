@@ -29,6 +29,8 @@ struct CommandLine {
   std::filesystem::path record;
   std::filesystem::path screenshot;
   int screenshotFrame = 1;
+  /// Play the first N levels of the catalogue through the real flow (0: all of them).
+  std::optional<int> autoplay;
 
   // `tinyfixes journal [--service NAME] [--name EVENT] [--json]`
   bool journal = false;

@@ -7,6 +7,7 @@
 #include "platform/engine/debug.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/scene_manager.h"
+#include "game/flow/autoplay.h"
 #include "platform/engine/tags.h"
 #include "platform/input/input_script.h"
 #include "platform/render/window_events.h"
@@ -69,10 +70,14 @@ int main(int argc, char** argv) {
   tf::InputRecorder recorder;
   if (!line->record.empty()) recorder.Start(line->record);
   if (!tf::Engine::Boot(line->scene)) return 1;
-  tf::Engine::Run(line->frames);
+  int result = 0;
+  if (line->autoplay)
+    result = RunAutoplay(*line->autoplay, std::cout);
+  else
+    tf::Engine::Run(line->frames);
   if (!line->record.empty()) recorder.Stop();
   tf::Engine::Shutdown();
   tf::Journal::Close();
   tf::PlayerPrefs::Close();
-  return 0;
+  return result;
 }

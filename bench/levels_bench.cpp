@@ -1,0 +1,152 @@
+// Frame time of each level of the catalogue while its recorded solution plays, against the bare
+// Box2D step of the same level's bodies, measured in the same run.
+//
+//   BM_LevelSolution/<level>   every headless frame (1/60 s) of the game scene from the start of
+//                              play to the end of the solution, through the flow, the mechanics,
+//                              physics, tweens and sequences. Counters: frame_mean_us,
+//                              frame_p99_us; bare_us is the same level's own b2World stepped
+//                              directly for as many fixed steps as those frames hold (50 steps to
+//                              60 frames), per frame, with sleeping off so that every body is
+//                              solved; ratio_mean and ratio_p99 divide by it.
+
+#include <benchmark/benchmark.h>
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <numeric>
+#include <string>
+#include <vector>
+
+#include "game/flow/level_manager.h"
+#include "game/flow/main_controller.h"
+#include "game/flow/sdk_bridge.h"
+#include "platform/engine/application.h"
+#include "platform/engine/camera.h"
+#include "platform/engine/content_loader.h"
+#include "platform/engine/debug.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/resources.h"
+#include "platform/engine/tags.h"
+#include "platform/input/input_script.h"
+#include "platform/physics/physics_world.h"
+#include "platform/storage/player_prefs.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+const std::filesystem::path ContentDir = std::filesystem::path(__FILE__).parent_path().parent_path() / "content";
+
+class QuietSdk : public SdkBridge::Backend {
+ public:
+  void ShowBanner() override {}
+  void ShowInterstitial(const std::string&) override {}
+  void ShowRewarded(std::function<void()>, const std::string&) override {}
+  void ExtendInterstitialTime() override {}
+  void SendAppMetricaEvent(AnalyticsType, const std::vector<std::string>&) override {}
+  void ReportProgression(int) override {}
+  std::string RemoteString(const std::string&) override { return ""; }
+  int SubscribeFetchComplete(std::function<void()>) override { return 0; }
+  int SubscribePolicyAccepted(std::function<void()> handler) override {
+    handler();
+    return 0;
+  }
+  void UnsubscribePolicyAccepted(int) override {}
+  void VisitPrivacyLink() override {}
+  void MarkNewSession() override {}
+} quietSdk;
+
+// The game scene with `level` created by the flow, run until its play has started.
+bool StartLevel(const std::string& level) {
+  tf::Engine::Initialize({});
+  tf::Application::SetContentPath(ContentDir);
+  tf::Tags::Load(ContentDir / "tags.json");
+  SdkBridge::Use(&quietSdk);
+  tf::PlayerPrefs::SetInt("Levels", 1);
+  tf::PlayerPrefs::SetInt("VisibleLevels", 1);
+  tf::GameObject* camera = tf::GameObject::Create("Main Camera");
+  camera->SetTag("MainCamera");
+  camera->transform().SetPosition({0, 0, -10});
+  camera->AddComponent<tf::Camera>()->orthographicSize = 11;
+  tf::GameObject* dragger = tf::Instantiate(tf::Resources::LoadPrefab("Prefabs/Dragger"));
+  auto* controller = tf::GameObject::Create("MainController")->AddComponent<_MainController>();
+  controller->Dragger = dragger;
+  controller->LevelNames = {level};
+  for (int i = 0; i < 400 && !(LevelManager::instance && LevelManager::instance->IsPlaying()); ++i)
+    tf::Engine::RunFrame();
+  return LevelManager::instance && LevelManager::instance->IsPlaying();
+}
+
+void BM_LevelSolution(benchmark::State& state, std::string level) {
+  auto script = tf::InputScript::Load(ContentDir / "Solutions" / (level + ".json"));
+  if (!script) {
+    state.SkipWithError("no solution");
+    return;
+  }
+  const int frames = script->lastFrame() + 1;
+  std::vector<double> frameUs;
+  double bareUs = 0;
+  int bodies = 0;
+  for (auto _ : state) {
+    if (!StartLevel(level)) {
+      state.SkipWithError("level did not start");
+      tf::Engine::Shutdown();
+      return;
+    }
+    tf::InputScript::Play(*script);
+    double total = 0;
+    for (int i = 0; i < frames; ++i) {
+      auto start = Clock::now();
+      tf::Engine::RunFrame();
+      double us = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+      frameUs.push_back(us);
+      total += us;
+    }
+    tf::Engine::Shutdown();
+    state.SetIterationTime(total / 1e6);
+
+    // The play scene, and with it the level's bodies, appears 0.6 s into play.
+    StartLevel(level);
+    for (int i = 0; i < 60; ++i) tf::Engine::RunFrame();
+    b2World* world = tf::physics::World::Get();
+    // Every body kept awake, so the baseline does the solver's full work for the level's bodies
+    // rather than skipping the ones Box2D would put to sleep while nothing drags them.
+    world->SetAllowSleeping(false);
+    bodies = world->GetBodyCount();
+    const int steps = frames * 50 / 60;
+    auto start = Clock::now();
+    for (int i = 0; i < steps; ++i) world->Step(0.02f, 8, 3);
+    bareUs += std::chrono::duration<double, std::micro>(Clock::now() - start).count() / frames;
+    tf::Engine::Shutdown();
+  }
+  SdkBridge::Use(nullptr);
+  std::sort(frameUs.begin(), frameUs.end());
+  const double mean = std::accumulate(frameUs.begin(), frameUs.end(), 0.0) / frameUs.size();
+  const double p99 = frameUs[std::min(frameUs.size() - 1, frameUs.size() * 99 / 100)];
+  const double bare = bareUs / state.iterations();
+  state.counters["frame_mean_us"] = mean;
+  state.counters["frame_p99_us"] = p99;
+  state.counters["bare_us"] = bare;
+  state.counters["bodies"] = bodies;
+  state.counters["ratio_mean"] = bare > 0 ? mean / bare : 0;
+  state.counters["ratio_p99"] = bare > 0 ? p99 / bare : 0;
+}
+
+// One benchmark per catalogue level, registered before main runs.
+const bool registered = [] {
+  nlohmann::json catalogue = tf::ContentLoader::ReadJsonFile((ContentDir / "Resources/Levels/catalogue.json").string());
+  if (catalogue.is_object() && catalogue["levels"].is_array())
+    for (const auto& name : catalogue["levels"]) {
+      std::string level = name.get<std::string>();
+      benchmark::RegisterBenchmark(("BM_LevelSolution/" + level).c_str(), BM_LevelSolution, level)
+          ->UseManualTime()
+          ->Unit(benchmark::kMillisecond)
+          ->Iterations(5);
+    }
+  return true;
+}();
+
+}  // namespace

@@ -1,0 +1,22 @@
+#pragma once
+// AnrWatchdog: the desktop form of the app's not-responding watchdog plug-in ("ANRSucker"). Once
+// started, a thread of its own checks twice a second whether the main loop has completed a frame,
+// and logs one warning per stall when none has completed for `StallSeconds`.
+
+#include <cstdint>
+
+class AnrWatchdog {
+ public:
+  static constexpr double StallSeconds = 5.0;
+  /// Prepares the watchdog; harmless when repeated. Any thread.
+  static void Create();
+  /// Starts the watching thread (once; later calls do nothing). Any thread.
+  static void Start();
+  /// Stops and joins the thread. Any thread but the watchdog's.
+  static void Stop();
+  static bool IsRunning();
+  /// Stalls reported since the process started.
+  static std::int64_t StallsReported();
+  /// Called by the engine at the end of every frame. Main thread.
+  static void FrameCompleted();
+};

@@ -1,0 +1,46 @@
+#include "game/mechanics/goal_zones/final_col.h"
+
+#include "game/mechanics/conventions.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/type_registry.h"
+#include "platform/physics/collider_2d.h"
+
+TF_REGISTER(FinalCol, "FinalCol") {
+  type.Base<tf::Behaviour>()
+      .Field("onetime", &FinalCol::onetime)
+      .Field("Compcounter", &FinalCol::Compcounter)
+      .Field("counter", &FinalCol::counter)
+      .Field("completeEvent", &FinalCol::completeEvent)
+      .Field("otherHapticPlaying", &FinalCol::otherHapticPlaying)
+      .Operation("TriggerData", &FinalCol::TriggerData)
+      .Operation("CallLevelComplete", &FinalCol::CallLevelComplete);
+}
+
+void FinalCol::OnTriggerEnter2D(tf::Collider2D& other) {
+  if (!other.CompareTag("PlayerMain") || !onetime) return;
+  Pulse();
+  other.gameObject().SetTag("Untagged");
+  Count();
+}
+
+void FinalCol::TriggerData() {
+  Pulse();
+  Count();
+}
+
+void FinalCol::Count() {
+  // Exact equality: the zone wins on the success that reaches the target and never again.
+  if (++counter == Compcounter) {
+    onetime = false;
+    CallLevelComplete();
+  }
+}
+
+void FinalCol::Pulse() {
+  if (!otherHapticPlaying) Mechanics::HapticPulse(gameObject());
+}
+
+void FinalCol::CallLevelComplete() {
+  Mechanics::CompleteLevel();
+  completeEvent.Invoke();
+}

@@ -1,0 +1,23 @@
+#include "game/mechanics/goal_zones/stone_collider.h"
+
+#include "game/mechanics/conventions.h"
+#include "platform/audio/audio_source.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/type_registry.h"
+#include "platform/physics/collider_2d.h"
+
+TF_REGISTER(StoneCollider, "StoneCollider") {
+  type.Base<tf::Behaviour>()
+      .Field("onetime", &StoneCollider::onetime)
+      .Field("Compcounter", &StoneCollider::Compcounter)
+      .Field("counter", &StoneCollider::counter)
+      .Field("ClikeSound", &StoneCollider::ClikeSound);
+}
+
+void StoneCollider::OnTriggerEnter2D(tf::Collider2D& other) {
+  if (!other.CompareTag("PlayerMain") || !onetime) return;
+  if (ClikeSound) ClikeSound->Play();
+  Mechanics::HapticPulse(gameObject());
+  other.gameObject().SetTag("Untagged");
+  if (++counter == Compcounter) Mechanics::CompleteLevel();
+}

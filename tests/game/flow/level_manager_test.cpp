@@ -1,0 +1,108 @@
+#include "tests/game/flow/flow_fixture.h"
+
+#include "game/flow/item_selection_panel.h"
+#include "game/flow/play_sound.h"
+#include "platform/audio/audio_clip.h"
+#include "platform/audio/audio_source.h"
+#include "platform/audio/wav.h"
+#include "platform/render/sprite_renderer.h"
+#include "platform/ui/button.h"
+
+namespace tf::testing {
+namespace {
+
+using LevelManagerTest = FlowTest;
+
+bool Shown(const char* name) { return GameObject::Find(name) != nullptr; }
+
+TEST_F(LevelManagerTest, StartOfPlayShowsTheRightHintAndToolPanel) {
+  struct Case {
+    int visible;
+    bool toolsInSecondLevel;
+    bool hintActive;
+    bool levelHint, rewardedHint, toolPanel;
+  };
+  const Case cases[] = {
+      {1, true, false, true, false, true},
+      {2, true, false, true, false, true},
+      {2, false, false, true, false, false},
+      {3, false, false, false, true, true},
+      {3, true, true, false, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "progress " << c.visible << " tools " << c.toolsInSecondLevel);
+    InGameRemoteSettings::ShowToolsInSecondLevel.SetDefault(c.toolsInSecondLevel);
+    SetProgress(1, c.visible);
+    StartGameScene();
+    LevelManager::instance->isHintActive = c.hintActive;
+    RunFor(3.7);
+    ASSERT_TRUE(LevelManager::instance->IsPlaying());
+    EXPECT_TRUE(Shown("Play"));
+    EXPECT_FALSE(Shown("Story"));
+    EXPECT_EQ(Shown("LevelHint"), c.levelHint);
+    EXPECT_EQ(Shown("RewardedHint"), c.rewardedHint);
+    EXPECT_EQ(Shown("ToolPanel"), c.toolPanel);
+  }
+}
+
+TEST_F(LevelManagerTest, RewardedHintShowsTheLevelsHintOnlyWhenGranted) {
+  SetProgress(4, 4);
+  StartGameScene();
+  RunFor(3.7);
+  _MainController::instance->HintButton();
+  EXPECT_FALSE(Shown("LevelHint"));
+  EXPECT_TRUE(Shown("RewardedHint"));
+  sdk.grantRewards = true;
+  _MainController::instance->HintButton();
+  EXPECT_TRUE(Shown("LevelHint"));
+  EXPECT_FALSE(Shown("RewardedHint"));
+  EXPECT_EQ(sdk.rewarded, (Strings{"Hint", "Hint"}));
+}
+
+// A granted tool is mirrored to face the player, except in the barber level whose art faces right.
+TEST_F(LevelManagerTest, GrantedToolIsFlippedExceptInTheBarberLevel) {
+  Write("Resources/Levels/32_Barber.json", LevelText);
+  for (const char* level : {"A", "32_Barber"}) {
+    SCOPED_TRACE(level);
+    GetRemoteLevels::Instance->levelNames = {level};
+    SetProgress(1, 1);
+    StartGameScene();
+    RunFor(3.8);
+    auto* panel = GameObject::Find("ToolPanel")->GetComponent<ItemSelectionPanel>();
+    sdk.grantRewards = false;
+    panel->SelectTool(1);
+    EXPECT_TRUE(Shown("ToolPanel"));  // not granted: the offer stays
+    sdk.grantRewards = true;
+    panel->SelectTool(1);
+    EXPECT_FALSE(Shown("ToolPanel"));
+    EXPECT_FALSE(LevelManager::instance->HaveToShow);
+    auto* tool = GameObject::Find("Tool")->GetComponent<SpriteRenderer>();
+    const bool flipped = std::string(level) != "32_Barber";
+    EXPECT_EQ(tool->flipX, flipped);
+    EXPECT_EQ(tool->flipY, flipped);
+    EXPECT_EQ(sdk.rewarded.back(), "SilverBud");
+  }
+}
+
+TEST_F(LevelManagerTest, PressSoundIsSilentWhileTheToolPanelIsOffered) {
+  StartGameScene();
+  GameObject* button = GameObject::Create("Press");
+  auto* source = button->AddComponent<AudioSource>();
+  source->playOnAwake = false;
+  PcmData second;
+  second.samples.assign(44100, 0);
+  source->clip = AudioClip::Create("press", second);
+  auto* press = button->AddComponent<PlaySound>();
+  press->soundEffect = source;
+  LevelManager::instance->HaveToShow = true;
+  press->OnMouseDown();
+  EXPECT_FALSE(source->isPlaying());
+  LevelManager::instance->HaveToShow = false;
+  press->OnMouseDown();
+  EXPECT_TRUE(source->isPlaying());
+  press->OnMouseUp();
+  EXPECT_FALSE(source->isPlaying());
+}
+
+}  // namespace
+}  // namespace tf::testing

@@ -1,0 +1,378 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "game/flow/level_manager.h"
+#include "game/mechanics/conventions.h"
+#include "game/mechanics/goal_zones/beard_hair.h"
+#include "game/mechanics/goal_zones/final_col.h"
+#include "game/mechanics/goal_zones/green_ball.h"
+#include "game/mechanics/goal_zones/honey_final_col.h"
+#include "game/mechanics/goal_zones/kiss_me.h"
+#include "game/mechanics/goal_zones/red_ball.h"
+#include "game/mechanics/goal_zones/remove_cell.h"
+#include "game/mechanics/goal_zones/stawbary_col.h"
+#include "game/mechanics/goal_zones/stone_collider.h"
+#include "game/mechanics/goal_zones/tooth_pick.h"
+#include "game/mechanics/goal_zones/tooth_pick_controller.h"
+#include "game/mechanics/goal_zones/trimmer_head_shave.h"
+#include "game/mechanics/goal_zones/turnip_out.h"
+#include "platform/device/haptics.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/lifecycle.h"
+#include "platform/engine/transform.h"
+#include "platform/engine/type_registry.h"
+#include "platform/physics/collider_2d.h"
+#include "platform/physics/joint_2d.h"
+#include "platform/physics/rigidbody_2d.h"
+#include "platform/render/sprite_renderer.h"
+#include "platform/storage/player_prefs.h"
+#include "tests/game/mechanics/mechanics_fixture.h"
+
+// A stand-in for the stick that picks honeycomb pieces: all the jar knows of it is "onetime".
+class TestStick : public tf::Behaviour {
+ public:
+  bool onetime = false;
+};
+TF_REGISTER(TestStick, "TestStick") { type.Base<tf::Behaviour>().Field("onetime", &TestStick::onetime); }
+
+namespace tf::testing {
+namespace {
+
+class GoalZoneTest : public MechanicsTest {
+ public:
+  void SetUp() override {
+    MechanicsTest::SetUp();
+    MakeGameScene();
+    level = MakeLevelManager();
+    PlayerPrefs::SetInt("Vibration", 1);
+    Frames(1);
+    startsBefore = Mechanics::LevelCompStarts();
+  }
+  int Starts() const { return Mechanics::LevelCompStarts() - startsBefore; }
+  int Pulses() const { return static_cast<int>(Haptics::Recorded().size()); }
+
+  /// A static trigger box at the origin carrying T.
+  template <class T>
+  T* MakeZone() {
+    GameObject* zone = GameObject::Create("Zone");
+    auto* box = zone->AddComponent<BoxCollider2D>();
+    box->isTrigger = true;
+    box->size = {1, 1};
+    return zone->AddComponent<T>();
+  }
+  /// A weightless ball with a sprite, outside the zone.
+  GameObject* MakeItem(const std::string& tag, Vector2 at = {0, 3}) {
+    GameObject* item = GameObject::Create("Item");
+    item->SetTag(tag);
+    item->transform().SetPosition({at.x, at.y, 0});
+    item->AddComponent<Rigidbody2D>()->gravityScale = 0;
+    item->AddComponent<CircleCollider2D>()->radius = 0.2f;
+    item->AddComponent<SpriteRenderer>();
+    return item;
+  }
+  void MoveInto(GameObject* item) {
+    item->transform().SetPosition({0, 0, 0});
+    Frames(2);
+  }
+  void MoveOut(GameObject* item) {
+    item->transform().SetPosition({0, 3, 0});
+    Frames(2);
+  }
+
+  LevelManager* level = nullptr;
+  int startsBefore = 0;
+};
+
+TEST_F(GoalZoneTest, FinalColCountsEachItemOnceAndCompletesOnTheTarget) {
+  auto* zone = MakeZone<FinalCol>();
+  zone->Compcounter = 3;
+  GameObject* first = MakeItem("PlayerMain");
+  GameObject* second = MakeItem("PlayerMain", {1, 3});
+  GameObject* third = MakeItem("PlayerMain", {-1, 3});
+  Frames(1);
+
+  MoveInto(first);
+  EXPECT_TRUE(first->CompareTag("Untagged"));
+  MoveOut(first);
+  MoveInto(first);  // back in, but already counted
+  MoveInto(second);
+  EXPECT_EQ(zone->counter, 2);
+  EXPECT_EQ(Starts(), 0);
+  EXPECT_TRUE(dragger->activeSelf());
+
+  MoveInto(third);
+  EXPECT_EQ(zone->counter, 3);
+  EXPECT_FALSE(zone->onetime);
+  EXPECT_EQ(Starts(), 1);
+  EXPECT_FALSE(dragger->activeSelf());
+  EXPECT_EQ(Pulses(), 3);
+
+  // A done zone ignores arrivals: the tag stays and nothing pulses.
+  GameObject* late = MakeItem("PlayerMain", {2, 3});
+  Frames(1);
+  MoveInto(late);
+  EXPECT_TRUE(late->CompareTag("PlayerMain"));
+  EXPECT_EQ(Pulses(), 3);
+  EXPECT_EQ(Starts(), 1);
+}
+
+TEST_F(GoalZoneTest, FinalColIgnoresOtherTags) {
+  auto* zone = MakeZone<FinalCol>();
+  GameObject* stranger = MakeItem("Col");
+  Frames(1);
+  MoveInto(stranger);
+  EXPECT_EQ(zone->counter, 0);
+  EXPECT_TRUE(stranger->CompareTag("Col"));
+  EXPECT_EQ(Starts(), 0);
+}
+
+TEST_F(GoalZoneTest, TriggerDataCompletesOnceThenOnlyPulsesAndHapticsFollowTheSettings) {
+  struct Case {
+    const char* name;
+    int vibration;
+    bool otherHapticPlaying;
+    int expectedPulses;
+  };
+  const Case cases[] = {
+      {"vibration on", 1, false, 4},
+      {"vibration off", 0, false, 0},
+      {"vibration unset", -1, false, 0},
+      {"another mechanic gives the feedback", 1, true, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.vibration < 0)
+      PlayerPrefs::DeleteKey("Vibration");
+    else
+      PlayerPrefs::SetInt("Vibration", c.vibration);
+    Haptics::ClearRecorded();
+    int before = Starts();
+    auto* zone = MakeZone<FinalCol>();
+    zone->Compcounter = 2;
+    zone->otherHapticPlaying = c.otherHapticPlaying;
+    for (int i = 0; i < 4; ++i) zone->TriggerData();
+    EXPECT_EQ(Starts() - before, 1);
+    EXPECT_EQ(zone->counter, 4);
+    EXPECT_EQ(Pulses(), c.expectedPulses);
+    for (const HapticRecord& record : Haptics::Recorded()) EXPECT_EQ(record.pattern, HapticPattern::SoftImpact);
+  }
+}
+
+TEST_F(GoalZoneTest, FinalColCallLevelCompleteFiresItsNotificationAfterTheHandOff) {
+  auto* zone = MakeZone<FinalCol>();
+  GameObject* flag = GameObject::Create("Flag");
+  flag->SetActive(false);
+  zone->completeEvent.AddListener({flag, "GameObject", "SetActive", OperationArgument{true}});
+  zone->CallLevelComplete();
+  EXPECT_EQ(Starts(), 1);
+  EXPECT_TRUE(flag->activeSelf());
+}
+
+TEST_F(GoalZoneTest, CountingVariantsCompleteExactlyOnTheirTarget) {
+  struct Zone {
+    Behaviour* behaviour;
+    int* target;
+  };
+  struct Case {
+    const char* name;
+    std::function<Zone(GoalZoneTest&)> make;
+  };
+  const Case cases[] = {
+      {"StawbaryCol", [](GoalZoneTest& t) { auto* z = t.MakeZone<StawbaryCol>(); return Zone{z, &z->Compcounter}; }},
+      {"StoneCollider", [](GoalZoneTest& t) { auto* z = t.MakeZone<StoneCollider>(); return Zone{z, &z->Compcounter}; }},
+      {"TurnipOut", [](GoalZoneTest& t) { auto* z = t.MakeZone<TurnipOut>(); return Zone{z, &z->Compcounter}; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    int before = Starts();
+    Zone zone = c.make(*this);
+    *zone.target = 2;
+    GameObject* items[3] = {MakeItem("PlayerMain"), MakeItem("PlayerMain", {1, 3}), MakeItem("PlayerMain", {-1, 3})};
+    Frames(1);
+    MoveInto(items[0]);
+    EXPECT_EQ(Starts() - before, 0);
+    EXPECT_TRUE(items[0]->CompareTag("Untagged"));
+    MoveInto(items[1]);
+    EXPECT_EQ(Starts() - before, 1);
+    MoveInto(items[2]);
+    EXPECT_EQ(Starts() - before, 1);
+    for (GameObject* item : items) Destroy(item);
+    Destroy(&zone.behaviour->gameObject());
+    dragger->SetActive(true);
+    Frames(1);
+  }
+}
+
+TEST_F(GoalZoneTest, TurnipStartsFallingWhenItLeavesTheSoil) {
+  MakeZone<TurnipOut>();
+  GameObject* turnip = MakeItem("PlayerMain");
+  Frames(1);
+  MoveInto(turnip);
+  EXPECT_EQ(turnip->GetComponent<Rigidbody2D>()->gravityScale, 1.0f);
+}
+
+TEST_F(GoalZoneTest, KissMeSwapsTheFrogsAndWinsASecondLater) {
+  auto* kiss = MakeZone<KissMe>();
+  GameObject* animated = GameObject::Create("FrogAnimated");
+  animated->SetActive(false);
+  GameObject* frog = MakeItem("PlayerMain");
+  kiss->FrogAnimated = animated;
+  kiss->RagDollFrog = frog;
+  Frames(1);
+  MoveInto(frog);
+  EXPECT_FALSE(frog->activeSelf());
+  EXPECT_TRUE(animated->activeSelf());
+  EXPECT_FALSE(dragger->activeSelf());
+  EXPECT_EQ(Starts(), 0);
+  RunFor(0.9);
+  EXPECT_EQ(Starts(), 0);
+  RunFor(0.2);
+  EXPECT_EQ(Starts(), 1);
+}
+
+TEST_F(GoalZoneTest, BallZonesFollowBallsInAndOutAndCompleteWhenBothHoldThree) {
+  GameObject* greenZone = &MakeZone<GreenBall>()->gameObject();
+  GameObject* redZone = GameObject::Create("RedZone");
+  redZone->transform().SetPosition({2, 0, 0});
+  auto* box = redZone->AddComponent<BoxCollider2D>();
+  box->isTrigger = true;
+  redZone->AddComponent<RedBall>();
+  auto into = [&](GameObject* item, GameObject* zone) {
+    item->transform().SetPosition(zone->transform().position());
+    Frames(2);
+  };
+  auto out = [&](GameObject* item) {
+    item->transform().SetPosition({-2, 4, 0});
+    Frames(2);
+  };
+  GameObject* greens[3];
+  GameObject* reds[3];
+  for (int i = 0; i < 3; ++i) {
+    greens[i] = MakeItem("GreenBall", {-2.0f + i * 0.5f, 4});
+    reds[i] = MakeItem("RedBall", {-2.0f + i * 0.5f, -4});
+  }
+  GameObject* stranger = MakeItem("Untagged", {2, 4});
+  Frames(1);
+
+  into(stranger, greenZone);
+  EXPECT_EQ(stranger->GetComponent<SpriteRenderer>()->sortingOrder, -2);
+  EXPECT_EQ(level->GreenBallCount, 0);
+  out(stranger);
+  EXPECT_EQ(stranger->GetComponent<SpriteRenderer>()->sortingOrder, 7);
+
+  into(reds[0], greenZone);  // the wrong hole: drawn behind, not counted
+  EXPECT_EQ(level->GreenBallCount, 0);
+  out(reds[0]);
+  for (GameObject* g : greens) into(g, greenZone);
+  for (GameObject* r : reds) into(r, redZone);
+  EXPECT_EQ(Starts(), 1);
+  out(reds[2]);
+  EXPECT_EQ(level->RedBallCount, 2);
+  EXPECT_EQ(Starts(), 1);
+  into(reds[2], redZone);
+  EXPECT_EQ(level->RedBallCount, 3);
+  EXPECT_EQ(Starts(), 2);  // every counted entry that finds both at three hands off again
+}
+
+TEST_F(GoalZoneTest, HairCountersHandOffOnTheirTarget) {
+  // The beard wins from the 12th hair on; the trimmer exactly on its 20th.
+  auto* beard = MakeZone<BeardHair>();
+  for (int i = 1; i <= 13; ++i) {
+    GameObject* hair = MakeItem("PlayerMain");
+    hair->AddComponent<BoxCollider2D>();
+    beard->OnTriggerEnter2D(*hair->GetComponent<CircleCollider2D>());
+    EXPECT_TRUE(hair->CompareTag("Untagged"));
+    EXPECT_FALSE(hair->GetComponent<BoxCollider2D>()->enabled());
+    EXPECT_EQ(Starts(), i < 12 ? 0 : i - 11) << "hair " << i;
+  }
+
+  int before = Starts();
+  GameObject* trimmer = GameObject::Create("Trimmer");
+  auto* shave = trimmer->AddComponent<TrimmerHeadShave>();
+  for (int i = 1; i <= 21; ++i) {
+    GameObject* root = GameObject::Create("HairRoot");
+    root->AddComponent<Rigidbody2D>();
+    auto* hinge = root->AddComponent<HingeJoint2D>();
+    GameObject* hair = GameObject::Create("Hair");
+    hair->SetTag("PlayerMain");
+    hair->transform().SetParent(&root->transform());
+    Collision2D contact;
+    contact.collider = hair->AddComponent<CircleCollider2D>();
+    shave->OnCollisionEnter2D(contact);
+    EXPECT_FALSE(hinge->enabled());
+    EXPECT_EQ(root->GetComponent<Rigidbody2D>()->mass, 5.0f);
+    EXPECT_EQ(Starts() - before, i < 20 ? 0 : 1) << "hair " << i;
+  }
+}
+
+TEST_F(GoalZoneTest, ToothPickWinsOnlyWithExactlyEightGems) {
+  for (int gems : {7, 8}) {
+    SCOPED_TRACE(gems);
+    int before = Starts();
+    GameObject* pickObject = MakeItem("PlayerMain", {0, 3});
+    auto* pick = pickObject->AddComponent<ToothPick>();
+    for (int i = 0; i < gems; ++i) {
+      GameObject* holder = GameObject::Create("GemHolder");
+      holder->AddComponent<Rigidbody2D>();
+      GameObject* gem = GameObject::Create("Gem");
+      gem->SetTag("Sticky");
+      gem->transform().SetParent(&holder->transform());
+      auto* collider = gem->AddComponent<CircleCollider2D>();
+      pick->OnTriggerEnter2D(*collider);
+      EXPECT_TRUE(gem->CompareTag("Untagged"));
+      EXPECT_EQ(holder->transform().parent(), &pickObject->transform());
+      EXPECT_EQ(holder->GetComponent<Rigidbody2D>()->bodyType, RigidbodyType2D::Kinematic);
+    }
+    EXPECT_EQ(pick->currentGems, gems);
+    GameObject* plate = GameObject::Create("Plate");
+    auto* controllerZone = plate->AddComponent<ToothPickController>();
+    controllerZone->ToothPick = pick;
+    controllerZone->OnTriggerEnter2D(*pickObject->GetComponent<CircleCollider2D>());
+    controllerZone->OnTriggerEnter2D(*pickObject->GetComponent<CircleCollider2D>());
+    EXPECT_EQ(pickObject->transform().GetChild(0)->gameObject().GetComponent<Rigidbody2D>()->bodyType,
+              RigidbodyType2D::Dynamic);
+    EXPECT_EQ(Starts() - before, gems == 8 ? 1 : 0);
+  }
+}
+
+TEST_F(GoalZoneTest, RemoveCellFiresOnlyForTheFirstArrival) {
+  auto* zone = MakeZone<RemoveCell>();
+  int fired = 0;
+  GameObject* counterObject = GameObject::Create("Counter");
+  counterObject->SetActive(false);
+  zone->onDetect.AddListener({counterObject, "GameObject", "SetActive", OperationArgument{true}});
+  GameObject* a = MakeItem("PlayerMain");
+  GameObject* b = MakeItem("PlayerMain", {1, 3});
+  Frames(1);
+  MoveInto(a);
+  fired += counterObject->activeSelf();
+  counterObject->SetActive(false);
+  MoveInto(b);
+  fired += counterObject->activeSelf();
+  EXPECT_EQ(fired, 1);
+}
+
+TEST_F(GoalZoneTest, HoneyJarTakesThePieceOffTheStickAndRearmsItASecondLater) {
+  auto* jar = MakeZone<HoneyFinalCol>();
+  GameObject* stick = GameObject::Create("Stick");
+  stick->AddComponent<Rigidbody2D>()->gravityScale = 0;
+  auto* stickCol = stick->AddComponent<TestStick>();
+  GameObject* piece = MakeItem("HoneyComb");
+  auto* hold = stick->AddComponent<SpringJoint2D>();
+  hold->connectedBody = piece->GetComponent<Rigidbody2D>();
+  jar->_stickCol = stickCol;
+  jar->_stickJoint = hold;
+  Frames(1);
+  MoveInto(piece);
+  EXPECT_EQ(hold->connectedBody.get(), nullptr);
+  EXPECT_TRUE(piece->CompareTag("Untagged"));
+  EXPECT_FALSE(stickCol->onetime);
+  RunFor(1.1);
+  EXPECT_TRUE(stickCol->onetime);
+  EXPECT_EQ(Starts(), 0);
+}
+
+}  // namespace
+}  // namespace tf::testing
