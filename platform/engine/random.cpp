@@ -2,17 +2,12 @@
 
 namespace tf {
 namespace {
-// splitmix64: small, fast and identical on every platform (std distributions are not).
-std::uint64_t state = 12345;
-std::uint64_t Next() {
-  std::uint64_t z = (state += 0x9E3779B97F4A7C15ull);
-  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-  return z ^ (z >> 31);
-}
+// Identical on every platform, which std's distributions are not.
+SplitMix64 stream(12345);
+std::uint64_t Next() { return stream.Next(); }
 }  // namespace
 
-void Random::InitState(std::uint64_t seed) { state = seed; }
+void Random::InitState(std::uint64_t seed) { stream = SplitMix64(seed); }
 
 float Random::value() { return static_cast<float>(Next() >> 40) / static_cast<float>((1ull << 24) - 1); }
 

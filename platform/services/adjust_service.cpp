@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/engine/random.h"
 #include "platform/engine/debug.h"
 #include "platform/engine/engine.h"
 #include "platform/services/journal.h"
@@ -32,16 +33,11 @@ ServiceWorker& Worker() {
   return worker;
 }
 
-// splitmix64, owned here so the attribution repeats for a seed and the game's stream is untouched.
+// A stream of its own, so the attribution repeats for a seed and the game's stream is untouched.
 class Draw {
  public:
-  explicit Draw(std::uint64_t seed) : state_(seed) {}
-  std::uint64_t Next() {
-    std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
-  }
+  explicit Draw(std::uint64_t seed) : random_(seed) {}
+  std::uint64_t Next() { return random_.Next(); }
   size_t Below(size_t n) { return static_cast<size_t>(Next() % n); }
   std::string Text(size_t length, std::string_view alphabet) {
     std::string out;
@@ -50,7 +46,7 @@ class Draw {
   }
 
  private:
-  std::uint64_t state_;
+  SplitMix64 random_;
 };
 
 AdjustAttribution DrawAttribution(std::uint64_t seed) {

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <deque>
 #include <mutex>
+#include <optional>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/engine.h"
+#include "platform/engine/random.h"
 #include "platform/services/ad_overlay_model.h"
 #include "platform/services/journal.h"
 #include "platform/services/service_clock.h"
@@ -22,8 +24,7 @@ struct State {
   bool onMainThread = true;
   bool pauseOnBackground = false;
   AdmobRequestConfiguration configuration;
-  bool seeded = false;
-  std::uint64_t rng = 0;
+  std::optional<tf::SplitMix64> rng;
 };
 
 // One lock for the stand-in's settings and for every ad object's flags: the objects are small
@@ -40,17 +41,13 @@ ServiceWorker& Worker() {
 
 double Setting(const char* pointer, double fallback) { return ServiceSettings::Value<double>(pointer, fallback); }
 
-std::uint64_t NextLocked() {
-  if (!state.seeded) {
-    state.rng = ServiceSettings::Value<std::uint64_t>("/ads/seed", 1) ^ 0x41444D4F42534545ull;
-    state.seeded = true;
-  }
-  std::uint64_t z = (state.rng += 0x9E3779B97F4A7C15ull);
-  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-  return z ^ (z >> 31);
+// A stream of its own, so ad traffic repeats for a seed and leaves the game's Random untouched.
+tf::SplitMix64& RandomLocked() {
+  if (!state.rng) state.rng.emplace(ServiceSettings::Value<std::uint64_t>("/ads/seed", 1) ^ 0x41444D4F42534545ull);
+  return *state.rng;
 }
-double UniformLocked() { return static_cast<double>(NextLocked() >> 11) * (1.0 / 9007199254740992.0); }
+std::uint64_t NextLocked() { return RandomLocked().Next(); }
+double UniformLocked() { return RandomLocked().Uniform(); }
 
 void Deliver(std::function<void()> raise) {
   bool onMain;

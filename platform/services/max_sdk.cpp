@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/debug.h"
+#include "platform/engine/random.h"
 #include "platform/engine/engine.h"
 #include "platform/services/ad_overlay_model.h"
 #include "platform/services/journal.h"
@@ -60,8 +61,7 @@ struct State {
   bool onMainThread = true;
   bool verbose = false;
   std::vector<std::string> testDevices;
-  bool seeded = false;
-  std::uint64_t rng = 0;
+  std::optional<tf::SplitMix64> rng;
   std::map<std::string, FullScreenAd> fullScreen[3];  // Interstitial, Rewarded, AppOpen
   std::map<std::string, BannerAd> banners;           // banners and medium rectangles by id
 };
@@ -78,18 +78,13 @@ ServiceWorker& Worker() {
 
 double Seconds(const char* pointer, double fallback) { return ServiceSettings::Value<double>(pointer, fallback); }
 
-// splitmix64, owned here so that the game's own random stream is untouched by ad traffic.
-std::uint64_t NextLocked() {
-  if (!state.seeded) {
-    state.rng = ServiceSettings::Value<std::uint64_t>("/ads/seed", 1) ^ 0x4D41585F53454544ull;
-    state.seeded = true;
-  }
-  std::uint64_t z = (state.rng += 0x9E3779B97F4A7C15ull);
-  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-  return z ^ (z >> 31);
+// A stream of its own, so ad traffic repeats for a seed and leaves the game's Random untouched.
+tf::SplitMix64& RandomLocked() {
+  if (!state.rng) state.rng.emplace(ServiceSettings::Value<std::uint64_t>("/ads/seed", 1) ^ 0x4D41585F53454544ull);
+  return *state.rng;
 }
-double UniformLocked() { return static_cast<double>(NextLocked() >> 11) * (1.0 / 9007199254740992.0); }
+std::uint64_t NextLocked() { return RandomLocked().Next(); }
+double UniformLocked() { return RandomLocked().Uniform(); }
 
 std::map<std::string, FullScreenAd>& FullMapLocked(Format f) {
   return state.fullScreen[static_cast<int>(f) - static_cast<int>(Format::Interstitial)];

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/engine/random.h"
 #include "platform/engine/application.h"
 #include "platform/engine/debug.h"
 #include "platform/engine/engine.h"
@@ -140,11 +141,8 @@ void RemoteConfigStandIn::UseTemplate(const std::string& fileOrUrl) {
 }
 
 std::uint64_t RemoteConfigStandIn::NextRandom() {
-  if (!random_) random_ = static_cast<std::uint64_t>(Setting("seed", 1));
-  std::uint64_t z = (*random_ += 0x9E3779B97F4A7C15ull);
-  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-  return z ^ (z >> 31);
+  if (!random_) random_.emplace(static_cast<std::uint64_t>(Setting("seed", 1)));
+  return random_->Next();
 }
 
 std::string RemoteConfigStandIn::InstallationId() {

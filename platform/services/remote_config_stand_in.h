@@ -29,6 +29,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/engine/random.h"
 #include "platform/services/remote_config_service.h"
 #include "platform/services/service_clock.h"
 
@@ -66,7 +67,7 @@ class RemoteConfigStandIn final : public RemoteConfigService {
   std::optional<std::map<std::string, std::string>> fetched_;
   RemoteFetchInfo info_;
   std::uint64_t generation_ = 0;
-  std::optional<std::uint64_t> random_;
+  std::optional<SplitMix64> random_;
   std::string installationId_;
   ServiceWorker worker_{"RemoteConfig"};
 };
