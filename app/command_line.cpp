@@ -71,7 +71,8 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, int& exitCode
   if (!journalName.empty()) line.journalName = journalName;
   line.dataDir = dataDir.empty() ? DefaultDataDir() : std::filesystem::path(dataDir);
   line.contentDir = contentDir.empty() ? std::filesystem::path(TF_CONTENT_DIR) : std::filesystem::path(contentDir);
-  if (!HasDisplay()) line.headless = true;
+  line.noDisplay = !HasDisplay();
+  if (line.noDisplay) line.headless = true;
   exitCode = 0;
   return line;
 }

@@ -10,6 +10,8 @@ namespace tf {
 
 struct CommandLine {
   bool headless = false;
+  /// No display was reachable, so the run is headless whatever was asked.
+  bool noDisplay = false;
   /// Frames to run before quitting; -1 runs until the window closes.
   int frames = -1;
   std::filesystem::path dataDir;

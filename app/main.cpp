@@ -58,6 +58,15 @@ int main(int argc, char** argv) {
     return 2;
   }
 
+  // Without a display nobody can play, and a headless run with no end would never return:
+  // show the game playing itself instead.
+  if (line->noDisplay && line->frames < 0 && !line->autoplay && line->replay.empty()) {
+    std::cout << "tinyfixes: no display; playing every level with its recorded solution (--frames N to run "
+                 "headless instead)\n";
+    line->autoplay = 0;
+    tf::ServiceSettings::Override("/privacy/autoAccept", true);
+  }
+
   tf::EngineOptions options;
   options.headless = line->headless;
   tf::Engine::Initialize(options);
