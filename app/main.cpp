@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "app/command_line.h"
+#include "app/presenters.h"
 #include "platform/engine/application.h"
 #include "platform/engine/debug.h"
 #include "platform/engine/engine.h"
@@ -70,6 +71,7 @@ int main(int argc, char** argv) {
   tf::EngineOptions options;
   options.headless = line->headless;
   tf::Engine::Initialize(options);
+  tf::InstallScreenPresenters();
   if (!line->screenshot.empty() && !tf::RequestScreenshot(line->screenshot.string(), line->screenshotFrame)) return 1;
   if (!line->replay.empty()) {
     auto script = tf::InputScript::Load(line->replay);

@@ -1,6 +1,8 @@
 #include "sdk/remote_config/remote_config_manager.h"
 
 #include "sdk/analytics/analytics_remote.h"
+#include "sdk/analytics/analytics_manager.h"
+#include "sdk/analytics/firebase_analytics_network.h"
 #include "sdk/core/monetization_links.h"
 #include "sdk/remote_config/firebase_remote_config_service.h"
 
@@ -38,6 +40,9 @@ struct Registration {
     Analytics::AnalyticsRemote::SetStarter([] { RemoteConfigManager::Initialize(); });
     Analytics::AnalyticsRemote::SetReader(
         [](const std::string& key) { return RemoteConfigManager::GetRemoteValue<std::string>(key).Value; });
+    // Remote values come from the server only once the analytics service they ride on is up.
+    FirebaseRemoteConfigService::SetFirebaseReadyCheck(
+        [] { return Analytics::AnalyticsManager::IsNetworkInitialized<Analytics::FirebaseAnalyticsNetwork>(); });
   }
 } registration;
 

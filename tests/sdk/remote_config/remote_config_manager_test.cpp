@@ -8,6 +8,7 @@
 #include "platform/services/remote_config_stand_in.h"
 #include "platform/services/service_settings.h"
 #include "sdk/core/thread_dispatcher.h"
+#include "sdk/remote_config/firebase_remote_config_service.h"
 #include "sdk/remote_config/remote_config_manager.h"
 #include "sdk/remote_config/remote_value.h"
 #include "tests/support/engine_fixture.h"
@@ -23,6 +24,9 @@ class RemoteConfigManagerTest : public tf::testing::EngineTest {
     tf::RemoteConfigStandIn::UseTemplate(Fixture("remote_config/template.json").string());
     tf::ServiceSettings::Override("/remoteConfig/installationId", "test-installation");
     RemoteConfigManager::Dispose();
+    // These tests start remote configuration themselves, without the analytics service it
+    // normally waits for: readiness is then its own Initialize.
+    FirebaseRemoteConfigService::SetFirebaseReadyCheck(nullptr);
   }
   void TearDown() override {
     RemoteConfigManager::Dispose();
