@@ -11,6 +11,7 @@
 #include "platform/engine/random.h"
 #include "platform/services/ad_overlay_model.h"
 #include "platform/services/journal.h"
+#include "platform/services/main_thread_queue.h"
 #include "platform/services/service_clock.h"
 #include "platform/services/service_settings.h"
 
@@ -31,8 +32,7 @@ struct State {
 // and their answers arrive from the worker while the caller may be showing or destroying them.
 std::recursive_mutex mutex;
 State state;
-std::mutex mainMutex;
-std::deque<std::function<void()>> mainQueue;
+MainThreadQueue mainQueue;
 
 ServiceWorker& Worker() {
   static ServiceWorker worker(Service);
@@ -59,8 +59,7 @@ void Deliver(std::function<void()> raise) {
     raise();
     return;
   }
-  std::lock_guard lock(mainMutex);
-  mainQueue.push_back(std::move(raise));
+  mainQueue.Post(std::move(raise));
 }
 
 // Whether a request fills; the error otherwise.
@@ -108,14 +107,7 @@ class AdmobModule : public EngineModule {
   AdmobModule() : EngineModule(-899) {}
   void Startup() override { AdmobMobileAds::Reset(); }
   void Shutdown() override { AdmobMobileAds::Reset(); }
-  void PlatformEvents() override {
-    std::deque<std::function<void()>> due;
-    {
-      std::lock_guard lock(mainMutex);
-      due.swap(mainQueue);
-    }
-    for (auto& raise : due) raise();
-  }
+  void PlatformEvents() override { mainQueue.Drain(); }
 };
 AdmobModule module;
 
@@ -185,8 +177,7 @@ void AdmobMobileAds::Reset() {
     std::lock_guard lock(mutex);
     state = State{};
   }
-  std::lock_guard lock(mainMutex);
-  mainQueue.clear();
+  mainQueue.Clear();
 }
 
 // ---- banner views ----

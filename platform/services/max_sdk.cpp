@@ -10,6 +10,7 @@
 #include "platform/engine/engine.h"
 #include "platform/services/ad_overlay_model.h"
 #include "platform/services/journal.h"
+#include "platform/services/main_thread_queue.h"
 #include "platform/services/service_clock.h"
 #include "platform/services/service_settings.h"
 
@@ -68,8 +69,7 @@ struct State {
 
 std::mutex mutex;
 State state;
-std::mutex mainMutex;
-std::deque<std::function<void()>> mainQueue;
+MainThreadQueue mainQueue;
 
 ServiceWorker& Worker() {
   static ServiceWorker worker(Service);
@@ -102,8 +102,7 @@ void Deliver(std::function<void()> raise) {
     raise();
     return;
   }
-  std::lock_guard lock(mainMutex);
-  mainQueue.push_back(std::move(raise));
+  mainQueue.Post(std::move(raise));
 }
 
 // One auction: an ad with its winning network and price, or the error the load ends with.
@@ -378,14 +377,7 @@ class MaxModule : public EngineModule {
   MaxModule() : EngineModule(-900) {}
   void Startup() override { MaxSdk::Reset(); }
   void Shutdown() override { MaxSdk::Reset(); }
-  void PlatformEvents() override {
-    std::deque<std::function<void()>> due;
-    {
-      std::lock_guard lock(mainMutex);
-      due.swap(mainQueue);
-    }
-    for (auto& raise : due) raise();
-  }
+  void PlatformEvents() override { mainQueue.Drain(); }
 };
 MaxModule module;
 
@@ -496,8 +488,7 @@ void MaxSdk::Reset() {
     state = State{};
   }
   {
-    std::lock_guard lock(mainMutex);
-    mainQueue.clear();
+    mainQueue.Clear();
   }
   MaxSdkCallbacks::OnSdkInitializedEvent.Clear();
   for (auto* events : {&MaxSdkCallbacks::Banner, &MaxSdkCallbacks::MRec, &MaxSdkCallbacks::Interstitial,
