@@ -68,7 +68,8 @@ enum UpdateHookBits : std::uint8_t {
   kFixedUpdateHook = 1,
   kUpdateHook = 2,
   kLateUpdateHook = 4,
-  kAllUpdateHooks = 7,
+  kOnGuiHook = 8,
+  kAllUpdateHooks = 15,
 };
 
 struct SequenceHandle {
@@ -128,7 +129,7 @@ class Behaviour : public Component {
   bool enabled_ = true;
   bool started_ = false;
   std::uint8_t updateHooks_ = kAllUpdateHooks;
-  std::int32_t slots_[4] = {-1, -1, -1, -1};  // positions in the engine's behaviour lists
+  std::int32_t slots_[5] = {-1, -1, -1, -1, -1};  // positions in the engine's behaviour lists
   std::int32_t runningSequences_ = 0;
 };
 
@@ -142,7 +143,8 @@ constexpr std::uint8_t UpdateHooksOf() {
     using Base = void (Behaviour::*)();
     return (std::is_same_v<decltype(&T::FixedUpdate), Base> ? 0 : kFixedUpdateHook) |
            (std::is_same_v<decltype(&T::Update), Base> ? 0 : kUpdateHook) |
-           (std::is_same_v<decltype(&T::LateUpdate), Base> ? 0 : kLateUpdateHook);
+           (std::is_same_v<decltype(&T::LateUpdate), Base> ? 0 : kLateUpdateHook) |
+           (std::is_same_v<decltype(&T::OnGUI), Base> ? 0 : kOnGuiHook);
   }
 }
 

@@ -93,7 +93,8 @@ void Lifecycle::Refresh(GameObject& object) {
 void Lifecycle::Register(Behaviour& behaviour) {
   const bool wanted[kListCount] = {true, (behaviour.updateHooks_ & kFixedUpdateHook) != 0,
                                    (behaviour.updateHooks_ & kUpdateHook) != 0,
-                                   (behaviour.updateHooks_ & kLateUpdateHook) != 0};
+                                   (behaviour.updateHooks_ & kLateUpdateHook) != 0,
+                                   (behaviour.updateHooks_ & kOnGuiHook) != 0};
   for (int l = 0; l < kListCount; ++l) {
     if (!wanted[l]) continue;
     behaviour.slots_[l] = static_cast<std::int32_t>(lists_[l].items.size());

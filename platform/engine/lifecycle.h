@@ -43,6 +43,11 @@ class Lifecycle {
   static void ForEachActive(Visit&& visit) {
     ForEachActiveIn(lists_[kAll], visit);
   }
+  /// As ForEachActive, for the behaviours whose type overrides OnGUI.
+  template <class Visit>
+  static void ForEachActiveWithOnGUI(Visit&& visit) {
+    ForEachActiveIn(lists_[kGui], visit);
+  }
 
   static void Reset();
   static size_t BehaviourCount();
@@ -59,7 +64,7 @@ class Lifecycle {
   static void Compact();
 
   // Every behaviour, and those that override each per-step hook, in creation order.
-  enum ListIndex { kAll, kFixed, kUpdate, kLate, kListCount };
+  enum ListIndex { kAll, kFixed, kUpdate, kLate, kGui, kListCount };
   template <class Visit>
   static void ForEachActiveIn(const BehaviourList& list, Visit&& visit) {
     // Indexing, not iterators: hooks may add behaviours, which land at the end.

@@ -76,7 +76,7 @@ void GUI::RunPass() {
   gui.index = 0;
   gui.buttons.clear();
   gui.inPass = true;
-  Lifecycle::ForEachActive([](Behaviour& b) {
+  Lifecycle::ForEachActiveWithOnGUI([](Behaviour& b) {
     try {
       b.OnGUI();
     } catch (const std::exception& e) {
