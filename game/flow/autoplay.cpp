@@ -19,6 +19,7 @@
 #include "platform/engine/time.h"
 #include "platform/input/input_script.h"
 #include "platform/render/window_events.h"
+#include "platform/services/ad_overlay_model.h"
 #include "platform/storage/player_prefs.h"
 #include "platform/ui/button.h"
 
@@ -102,7 +103,11 @@ int RunAutoplay(int levels, std::ostream& out, const AutoplayLimits& limits) {
     }
     FrameTimes play;
     DismissRatingPanel();
-    if (!RunUntil(play, 10, [] { return LevelManager::instance && LevelManager::instance->IsPlaying(); })) {
+    // A player's taps land on an interstitial that covers the level, so the solution waits
+    // until the ad has closed.
+    if (!RunUntil(play, 10, [] {
+          return LevelManager::instance && LevelManager::instance->IsPlaying() && !tf::AdOverlays::FullScreen();
+        })) {
       fail("play did not start");
       return 1;
     }
