@@ -2,25 +2,12 @@
 
 #include "game/flow/level_manager.h"
 #include "game/flow/main_controller.h"
-#include "platform/device/haptics.h"
 #include "platform/engine/debug.h"
 #include "platform/engine/game_object.h"
-#include "platform/storage/player_prefs.h"
 
 namespace Mechanics {
 namespace {
 int levelCompStarts = 0;
-}
-
-void HapticPulse(tf::GameObject& host) {
-  if (tf::PlayerPrefs::GetInt("Vibration", 0) != 1) return;
-  tf::HapticRequest request;
-  request.pattern = tf::HapticPattern::SoftImpact;
-  request.defaultToRegularVibrate = false;
-  request.includingRumble = true;
-  request.controllerId = -1;
-  request.host = &host;
-  tf::Haptics::Play(request);
 }
 
 void DeactivateDragger() {

@@ -1,14 +1,9 @@
 #pragma once
-// What every mechanic shares: the success pulse and the hand-off of a won level to the flow.
-
-namespace tf {
-class GameObject;
-}
+// What every mechanic shares: the hand-off of a won level to the flow. (The success pulse is
+// the flow's HapticPulse::IfEnabled, game/flow/haptic_pulse.h.)
 
 namespace Mechanics {
 
-/// One soft-impact haptic pulse hosted by `host`, only when the stored "Vibration" is 1. Main thread.
-void HapticPulse(tf::GameObject& host);
 /// Deactivates the shared drag handle; nothing when there is no controller or handle. Main thread.
 void DeactivateDragger();
 /// Starts LevelManager::instance->LevelComp() owned by the LevelManager, so it outlives the

@@ -236,11 +236,6 @@ const bool registered = [] {
 
 }  // namespace
 
-std::shared_ptr<AndroidJavaObject> CurrentActivity() {
-  static const auto activity = AndroidJavaObject::Wrap("android.app.Activity", nullptr);
-  return activity;
-}
-
 void AndroidToasts::SetPresenter(std::shared_ptr<IToastPresenter> presenter) {
   auto& state = ToastState::Get();
   std::lock_guard lock(state.mutex);

@@ -7,7 +7,7 @@
 //                                     made once and kept in <data-dir>/advertising_id
 //   "android.widget.Toast"            static LENGTH_SHORT / LENGTH_LONG, static makeText(activity,
 //                                     text, duration) returning a toast whose show() presents it
-//   PlayerActivityClass               static currentActivity
+//   PlayerActivityClass               static currentActivity (the activity: android_intents.h)
 // They are registered with JavaClassRegistry when the program starts.
 
 #include <memory>

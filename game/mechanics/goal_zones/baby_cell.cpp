@@ -1,5 +1,6 @@
 #include "game/mechanics/goal_zones/baby_cell.h"
 
+#include "game/flow/haptic_pulse.h"
 #include "game/mechanics/conventions.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/lifecycle.h"
@@ -18,7 +19,7 @@ void BabyCell::OnTriggerEnter2D(tf::Collider2D& other) {
   tf::Tweens::Scale(cell.transform(), 0.0f, 0.5f).OnComplete([organ] {
     if (organ) tf::Tweens::Scale(organ->transform(), 2.0f, 0.5f);
   });
-  Mechanics::HapticPulse(gameObject());
+  HapticPulse::IfEnabled(&gameObject());
   cell.SetTag("Untagged");
   Mechanics::CompleteLevel();
 }

@@ -1,6 +1,7 @@
 #include "game/mechanics/goal_zones/ball_zone.h"
 
 #include "game/flow/level_manager.h"
+#include "game/flow/haptic_pulse.h"
 #include "game/mechanics/conventions.h"
 #include "platform/engine/game_object.h"
 #include "platform/physics/collider_2d.h"
@@ -23,7 +24,7 @@ void BallZone::OnTriggerEnter2D(tf::Collider2D& other) {
   int* counter = Counter();
   if (!counter || !other.CompareTag(BallTag())) return;
   ++*counter;
-  Mechanics::HapticPulse(gameObject());
+  HapticPulse::IfEnabled(&gameObject());
   LevelManager* level = LevelManager::instance;
   if (level->GreenBallCount == BallsPerColour && level->RedBallCount == BallsPerColour) Mechanics::CompleteLevel();
 }

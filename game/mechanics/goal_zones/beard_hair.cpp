@@ -1,5 +1,6 @@
 #include "game/mechanics/goal_zones/beard_hair.h"
 
+#include "game/flow/haptic_pulse.h"
 #include "game/mechanics/conventions.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/type_registry.h"
@@ -22,7 +23,7 @@ void BeardHair::OnTriggerEnter2D(tf::Collider2D& other) {
   if (auto* box = hair.GetComponent<tf::BoxCollider2D>()) box->SetEnabled(false);
   hair.SetTag("Untagged");
   if (COunt >= HairsToWin) {
-    Mechanics::HapticPulse(gameObject());
+    HapticPulse::IfEnabled(&gameObject());
     Mechanics::CompleteLevel();
   }
 }

@@ -1,5 +1,6 @@
 #include "game/mechanics/goal_zones/final_col.h"
 
+#include "game/flow/haptic_pulse.h"
 #include "game/mechanics/conventions.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/type_registry.h"
@@ -37,7 +38,7 @@ void FinalCol::Count() {
 }
 
 void FinalCol::Pulse() {
-  if (!otherHapticPlaying) Mechanics::HapticPulse(gameObject());
+  if (!otherHapticPlaying) HapticPulse::IfEnabled(&gameObject());
 }
 
 void FinalCol::CallLevelComplete() {

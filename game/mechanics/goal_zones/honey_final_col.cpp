@@ -1,6 +1,6 @@
 #include "game/mechanics/goal_zones/honey_final_col.h"
 
-#include "game/mechanics/conventions.h"
+#include "game/flow/haptic_pulse.h"
 #include "platform/engine/debug.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/type_registry.h"
@@ -38,7 +38,7 @@ void HoneyFinalCol::OnTriggerEnter2D(tf::Collider2D& other) {
 
 tf::Sequence HoneyFinalCol::TakePiece(tf::Ref<tf::GameObject> piece) {
   if (_stickJoint) _stickJoint->SetConnectedBody(nullptr);
-  Mechanics::HapticPulse(gameObject());
+  HapticPulse::IfEnabled(&gameObject());
   if (piece) piece->SetTag("Untagged");
   co_await tf::WaitSeconds(1.0f);
   if (_stickCol) Rearm(*_stickCol);

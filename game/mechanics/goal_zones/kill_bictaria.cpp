@@ -1,5 +1,6 @@
 #include "game/mechanics/goal_zones/kill_bictaria.h"
 
+#include "game/flow/haptic_pulse.h"
 #include "game/mechanics/conventions.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/type_registry.h"
@@ -20,7 +21,7 @@ void KillBictaria::OnTriggerEnter2D(tf::Collider2D& other) {
   if (Fluid) Fluid->SetActive(true);
   if (WaterParticle) tf::Tweens::Scale(WaterParticle->transform(), 1.0f, 0.5f);
   if (Capsule) Capsule->SetActive(false);
-  Mechanics::HapticPulse(gameObject());
+  HapticPulse::IfEnabled(&gameObject());
   other.gameObject().SetTag("Untagged");
   Mechanics::DeactivateDragger();
   if (gems) gems->SetBool("idel", true);

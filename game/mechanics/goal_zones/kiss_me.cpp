@@ -1,5 +1,6 @@
 #include "game/mechanics/goal_zones/kiss_me.h"
 
+#include "game/flow/haptic_pulse.h"
 #include "game/mechanics/conventions.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/type_registry.h"
@@ -20,7 +21,7 @@ TF_REGISTER(KissMe, "KissMe") {
 
 void KissMe::OnTriggerEnter2D(tf::Collider2D& other) {
   if (!other.CompareTag("PlayerMain") || !onetime) return;
-  Mechanics::HapticPulse(gameObject());
+  HapticPulse::IfEnabled(&gameObject());
   if (GirlAnim) {
     GirlAnim->SetEnabled(false);
     if (auto* sprite = GirlAnim->GetComponent<tf::SpriteRenderer>()) sprite->SetEnabled(false);

@@ -1,5 +1,6 @@
 #include "game/mechanics/goal_zones/nose_final_col.h"
 
+#include "game/flow/haptic_pulse.h"
 #include "game/mechanics/conventions.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/transform.h"
@@ -17,7 +18,7 @@ TF_REGISTER(NoseFinalCol, "NoseFinalCol") {
 void NoseFinalCol::OnTriggerEnter2D(tf::Collider2D& other) {
   if (!other.CompareTag("PlayerMain") || !onetime) return;
   tf::GameObject& item = other.gameObject();
-  Mechanics::HapticPulse(gameObject());
+  HapticPulse::IfEnabled(&gameObject());
   item.SetTag("Untagged");
   item.transform().SetParent(nullptr, true);
   if (!item.GetComponent<tf::Rigidbody2D>()) item.AddComponent<tf::Rigidbody2D>();

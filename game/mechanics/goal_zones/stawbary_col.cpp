@@ -1,5 +1,6 @@
 #include "game/mechanics/goal_zones/stawbary_col.h"
 
+#include "game/flow/haptic_pulse.h"
 #include "game/mechanics/conventions.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine/game_object.h"
@@ -18,7 +19,7 @@ TF_REGISTER(StawbaryCol, "StawbaryCol") {
 void StawbaryCol::OnTriggerEnter2D(tf::Collider2D& other) {
   if (!other.CompareTag("PlayerMain") || !onetime) return;
   if (SwapSound) SwapSound->Play();
-  Mechanics::HapticPulse(gameObject());
+  HapticPulse::IfEnabled(&gameObject());
   tf::Tweens::Scale(other.transform(), 0.7f, 0.5f);
   other.gameObject().SetTag("Untagged");
   if (++counter == Compcounter) Mechanics::CompleteLevel();

@@ -1,5 +1,6 @@
 #include "game/mechanics/goal_zones/stone_collider.h"
 
+#include "game/flow/haptic_pulse.h"
 #include "game/mechanics/conventions.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine/game_object.h"
@@ -17,7 +18,7 @@ TF_REGISTER(StoneCollider, "StoneCollider") {
 void StoneCollider::OnTriggerEnter2D(tf::Collider2D& other) {
   if (!other.CompareTag("PlayerMain") || !onetime) return;
   if (ClikeSound) ClikeSound->Play();
-  Mechanics::HapticPulse(gameObject());
+  HapticPulse::IfEnabled(&gameObject());
   other.gameObject().SetTag("Untagged");
   if (++counter == Compcounter) Mechanics::CompleteLevel();
 }

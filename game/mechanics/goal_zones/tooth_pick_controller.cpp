@@ -1,5 +1,6 @@
 #include "game/mechanics/goal_zones/tooth_pick_controller.h"
 
+#include "game/flow/haptic_pulse.h"
 #include "game/mechanics/conventions.h"
 #include "game/mechanics/goal_zones/tooth_pick.h"
 #include "platform/engine/debug.h"
@@ -28,7 +29,7 @@ void ToothPickController::OnTriggerEnter2D(tf::Collider2D& other) {
     if (auto* body = pick.GetChild(i)->gameObject().GetComponent<tf::Rigidbody2D>())
       body->SetBodyType(tf::RigidbodyType2D::Dynamic);
   if (ToothPick->currentGems == GemsToWin && !onetime) {
-    Mechanics::HapticPulse(gameObject());
+    HapticPulse::IfEnabled(&gameObject());
     onetime = true;
     CallLevelComplete();
   }

@@ -1,5 +1,6 @@
 #include "game/mechanics/goal_zones/trimmer_head_shave.h"
 
+#include "game/flow/haptic_pulse.h"
 #include "game/mechanics/conventions.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/transform.h"
@@ -27,7 +28,7 @@ void TrimmerHeadShave::OnCollisionEnter2D(const tf::Collision2D& collision) {
   }
   hair->SetEnabled(false);
   hair->gameObject().SetTag("Untagged");
-  Mechanics::HapticPulse(gameObject());
+  HapticPulse::IfEnabled(&gameObject());
   if (++trimHairs == HairsToWin) CallLevelComplete();
 }
 

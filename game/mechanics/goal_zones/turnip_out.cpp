@@ -1,5 +1,6 @@
 #include "game/mechanics/goal_zones/turnip_out.h"
 
+#include "game/flow/haptic_pulse.h"
 #include "game/mechanics/conventions.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/type_registry.h"
@@ -17,7 +18,7 @@ TF_REGISTER(TurnipOut, "TurnipOut") {
 void TurnipOut::OnTriggerEnter2D(tf::Collider2D& other) {
   if (!other.CompareTag("PlayerMain") || !onetime) return;
   if (tf::Rigidbody2D* body = other.attachedRigidbody()) body->SetGravityScale(1);
-  Mechanics::HapticPulse(gameObject());
+  HapticPulse::IfEnabled(&gameObject());
   other.gameObject().SetTag("Untagged");
   if (++counter == Compcounter) CallLevelComplete();
 }

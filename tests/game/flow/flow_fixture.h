@@ -103,9 +103,11 @@ class FlowTest : public EngineTest {
       {"id": "select", "name": "Selection", "active": false},
       {"id": "caption", "name": "LevelTxt", "components": [{"type": "Text"}]},
       {"id": "hint", "name": "RewardedHint", "active": false, "components": [{"type": "Button"}]},
+      {"id": "hintDark", "parent": "hint", "name": "HintDarkBackground"},
+      {"id": "hintHand", "parent": "hint", "name": "HintHand"},
       {"id": "main", "name": "MainController", "components": [
         {"type": "_MainController", "Dragger": "#dragger", "LevelCompPanel": "#panel", "LoadingPanel": "#loading",
-         "RateUspanel": "#rate", "Skip_Btn": "#skip", "selectionBtn": "#select", "LevelTxt": "#caption/Text", "HintBtn": "#hint/Button", "catalogue": "Levels/catalogue"}]}]})");
+         "RateUspanel": "#rate", "hintHand": "#hintHand", "HintDarkBackground": "#hintDark", "Skip_Btn": "#skip", "selectionBtn": "#select", "LevelTxt": "#caption/Text", "HintBtn": "#hint/Button", "catalogue": "Levels/catalogue"}]}]})");
     Write("Resources/Levels/catalogue.json", R"({"levels": ["A", "B", "C"]})");
     for (const char* name : {"A", "B", "C"}) Write(std::string("Resources/Levels/") + name + ".json", LevelText);
     Application::SetContentPath(content_);

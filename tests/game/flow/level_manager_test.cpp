@@ -59,6 +59,34 @@ TEST_F(LevelManagerTest, RewardedHintShowsTheLevelsHintOnlyWhenGranted) {
   EXPECT_EQ(sdk.rewarded, (Strings{"Hint", "Hint"}));
 }
 
+// The prompt pointing at the rewarded-hint button lives with the button: hidden through the
+// intro and at the free-hint levels, up once play offers the button, and put away for good
+// (not only with its parent) when a hint is granted.
+TEST_F(LevelManagerTest, TheHintPromptShowsWithTheRewardedHintButtonUntilAHintIsGranted) {
+  struct Case {
+    int visible;
+    bool promptInPlay;
+  } cases[] = {{1, false}, {2, false}, {3, true}, {9, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.visible);
+    SetProgress(1, c.visible);
+    sdk.grantRewards = false;
+    StartGameScene();
+    EXPECT_FALSE(Shown("HintHand"));
+    EXPECT_FALSE(Shown("HintDarkBackground"));
+    RunFor(3.7);
+    EXPECT_EQ(Shown("HintHand"), c.promptInPlay);
+    EXPECT_EQ(Shown("HintDarkBackground"), c.promptInPlay);
+    if (!c.promptInPlay) continue;
+    _MainController::instance->HintButton();  // declined: the prompt stays
+    EXPECT_TRUE(Shown("HintHand"));
+    sdk.grantRewards = true;
+    _MainController::instance->HintButton();
+    EXPECT_FALSE(_MainController::instance->hintHand->activeSelf());
+    EXPECT_FALSE(_MainController::instance->HintDarkBackground->activeSelf());
+  }
+}
+
 // A granted tool is mirrored to face the player, except in the barber level whose art faces right.
 TEST_F(LevelManagerTest, GrantedToolIsFlippedExceptInTheBarberLevel) {
   Write("Resources/Levels/32_Barber.json", LevelText);

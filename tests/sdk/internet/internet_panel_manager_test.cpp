@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/android/android_intents.h"
 #include "platform/android/android_java.h"
 #include "platform/android/android_plugins.h"
 #include "platform/audio/audio_system.h"
@@ -113,39 +114,16 @@ TEST_F(InternetPanelTest, ViaCodeOpensOnRequestAndClosesOnlyThroughRetry) {
   EXPECT_EQ(Panel(), nullptr) << "online: nothing to show";
 }
 
-// The Android classes the Wi-Fi picker goes through, as a phone offers them.
-class WifiClasses {
+// Takes a class away from the bridge while it exists, for a phone that lacks it.
+class WithoutJavaClass {
  public:
-  WifiClasses() {
-    auto activity = std::make_shared<tf::JavaClassDefinition>();
-    activity->methods = {
-        {"getSystemService",
-         [](tf::AndroidJavaObject&, const tf::JavaArgs& a) -> tf::JavaValue {
-           return tf::JavaString(a.at(0)) == "wifi" ? tf::JavaValue{tf::AndroidJavaObject::Wrap("android.net.wifi.WifiManager", nullptr)}
-                                                   : tf::JavaValue{};
-         }},
-        {"startActivity", [](tf::AndroidJavaObject&, const tf::JavaArgs& a) -> tf::JavaValue {
-           auto intent = tf::JavaObject(a.at(0));
-           if (intent && *intent->State<std::string>() == tf::PickWifiNetworkAction) tf::Reachability::OpenWifiPicker();
-           return {};
-         }}};
-    auto wifi = std::make_shared<tf::JavaClassDefinition>();
-    wifi->staticFields = {{"ACTION_PICK_WIFI_NETWORK", [] { return tf::JavaValue{std::string(tf::PickWifiNetworkAction)}; }}};
-    auto intent = std::make_shared<tf::JavaClassDefinition>();
-    intent->construct = [](const tf::JavaArgs& a) { return std::make_shared<std::string>(tf::JavaString(a.at(0))); };
-    saved_ = {Swap("android.app.Activity", activity), Swap("android.net.wifi.WifiManager", wifi),
-              Swap("android.content.Intent", intent)};
-  }
-  ~WifiClasses() {
-    for (auto& [name, original] : saved_) tf::JavaClassRegistry::Register(name, original);
-  }
+  explicit WithoutJavaClass(std::string name)
+      : name_(std::move(name)), saved_(tf::JavaClassRegistry::Register(name_, nullptr)) {}
+  ~WithoutJavaClass() { tf::JavaClassRegistry::Register(name_, saved_); }
 
  private:
-  static std::pair<std::string, std::shared_ptr<const tf::JavaClassDefinition>> Swap(
-      const std::string& name, std::shared_ptr<const tf::JavaClassDefinition> definition) {
-    return {name, tf::JavaClassRegistry::Register(name, std::move(definition))};
-  }
-  std::vector<std::pair<std::string, std::shared_ptr<const tf::JavaClassDefinition>>> saved_;
+  std::string name_;
+  std::shared_ptr<const tf::JavaClassDefinition> saved_;
 };
 
 TEST_F(InternetPanelTest, TheToastButtonShowsTheToastInEnglishElseOpensTheWifiPicker) {
@@ -154,7 +132,6 @@ TEST_F(InternetPanelTest, TheToastButtonShowsTheToastInEnglishElseOpensTheWifiPi
   Frames(1);
   ASSERT_NE(Panel(), nullptr);
   auto* panel = Panel()->GetComponent<InternetPanelObject>();
-  WifiClasses classes;
   struct Case {
     const char* language;
     int toasts, pickers;
@@ -176,8 +153,9 @@ TEST_F(InternetPanelTest, AFailedWifiPickerDegradesToTheToast) {
   Frames(1);
   ASSERT_NE(Panel(), nullptr);
   tf::AndroidToasts::ClearShown();
+  WithoutJavaClass noActivity(tf::ActivityClass);
   tf::LogCapture console;
-  Panel()->GetComponent<InternetPanelObject>()->OpenWifiSettings();  // no activity implementation here
+  Panel()->GetComponent<InternetPanelObject>()->OpenWifiSettings();
   ASSERT_EQ(tf::AndroidToasts::Shown().size(), 1u);
   EXPECT_EQ(tf::AndroidToasts::Shown()[0].text, "No Internet Connection!");
   EXPECT_EQ(console.Count(tf::LogType::Error, "OpenWifiSettings failed"), 1);
