@@ -46,7 +46,6 @@ tf::SplitMix64& RandomLocked() {
   if (!state.rng) state.rng.emplace(ServiceSettings::Value<std::uint64_t>("/ads/seed", 1) ^ 0x41444D4F42534545ull);
   return *state.rng;
 }
-std::uint64_t NextLocked() { return RandomLocked().Next(); }
 double UniformLocked() { return RandomLocked().Uniform(); }
 
 void Deliver(std::function<void()> raise) {

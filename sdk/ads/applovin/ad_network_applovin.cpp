@@ -12,8 +12,12 @@
 namespace Monetization {
 
 bool AdNetworkAppLovin::DisableMaxOn2GBDevices() {
+  // Same rule as the live configuration the consent side reads: the shipped default is on, and
+  // only a boolean member turns it off. Anything else must not start MAX where consent skips it.
   auto policy = nlohmann::json::parse(MonetizationLinks::Remote().GetString("AdsSettings"), nullptr, false);
-  return policy.is_object() && policy.value("DisableMaxOn2GBDevices", false);
+  if (!policy.is_object() || !policy.contains("DisableMaxOn2GBDevices")) return true;
+  const auto& value = policy["DisableMaxOn2GBDevices"];
+  return !value.is_boolean() || value.get<bool>();
 }
 
 void AdNetworkAppLovin::Initialize(const std::string&, std::function<void()> onInitialized) {

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "platform/android/android_plugins.h"
+#include "platform/device/system_info.h"
 #include "platform/services/ad_overlay_model.h"
 #include "platform/services/admob_sdk.h"
 #include "platform/services/max_sdk.h"
@@ -58,6 +59,8 @@ class AdsManagerTest : public tf::testing::EngineTest {
     tf::ServiceSettings::Reset();
     tf::ServiceSettings::Override("/ads/seed", 11);
     tf::ServiceSettings::Override("/ads/fill", 1.0);
+    // Above the small-device gate whatever machine runs the tests.
+    tf::SystemInfo::SetSystemMemorySizeOverride(4096);
     tf::Journal::Clear();
     tf::AndroidToasts::ClearShown();
     tf::PlayerPrefs::DeleteAll();
