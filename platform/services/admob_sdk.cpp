@@ -22,7 +22,6 @@ constexpr const char* Service = "AdMob";
 
 struct State {
   int init = 0;  // 0 not started, 1 starting, 2 started
-  bool onMainThread = true;
   bool pauseOnBackground = false;
   AdmobRequestConfiguration configuration;
   std::optional<tf::SplitMix64> rng;
@@ -48,18 +47,7 @@ tf::SplitMix64& RandomLocked() {
 }
 double UniformLocked() { return RandomLocked().Uniform(); }
 
-void Deliver(std::function<void()> raise) {
-  bool onMain;
-  {
-    std::lock_guard lock(mutex);
-    onMain = state.onMainThread;
-  }
-  if (!onMain) {
-    raise();
-    return;
-  }
-  mainQueue.Post(std::move(raise));
-}
+void Deliver(std::function<void()> raise) { mainQueue.Deliver(std::move(raise)); }
 
 // Whether a request fills; the error otherwise.
 std::optional<AdmobAdError> AuctionLocked() {
@@ -167,8 +155,7 @@ bool AdmobMobileAds::IOSAppPauseOnBackground() {
 }
 
 void AdmobMobileAds::RaiseAdEventsOnMainThread(bool onMainThread) {
-  std::lock_guard lock(mutex);
-  state.onMainThread = onMainThread;
+  mainQueue.SetRaiseOnMainThread(onMainThread);
 }
 
 void AdmobMobileAds::Reset() {
@@ -176,7 +163,7 @@ void AdmobMobileAds::Reset() {
     std::lock_guard lock(mutex);
     state = State{};
   }
-  mainQueue.Clear();
+  mainQueue.Reset();
 }
 
 // ---- banner views ----

@@ -1,7 +1,9 @@
 #pragma once
-// Callbacks a stand-in owes the main thread: its plug-in was told to raise events there, so
-// they wait here until the next frame's platform-event phase drains them.
+// Where a stand-in raises its events: like the real plug-ins, on the main thread by default
+// (queued until the next frame's platform-event phase drains them), or on the stand-in's own
+// thread once the host asks for that.
 
+#include <atomic>
 #include <deque>
 #include <functional>
 #include <mutex>
@@ -10,8 +12,16 @@ namespace tf {
 
 class MainThreadQueue {
  public:
-  /// Queues `callback` for the next Drain. Any thread.
-  void Post(std::function<void()> callback) {
+  /// true (the default): Deliver queues for the main thread; false: Deliver runs at once on the
+  /// calling (stand-in) thread. Any thread.
+  void SetRaiseOnMainThread(bool onMainThread) { onMainThread_ = onMainThread; }
+  bool raisesOnMainThread() const { return onMainThread_; }
+  /// Raises `callback` where the host asked for it. Any thread.
+  void Deliver(std::function<void()> callback) {
+    if (!onMainThread_) {
+      callback();
+      return;
+    }
     std::lock_guard lock(mutex_);
     queue_.push_back(std::move(callback));
   }
@@ -25,13 +35,15 @@ class MainThreadQueue {
     }
     for (auto& callback : due) callback();
   }
-  /// Drops everything queued. Any thread.
-  void Clear() {
+  /// Drops everything queued and goes back to raising on the main thread. Any thread.
+  void Reset() {
     std::lock_guard lock(mutex_);
     queue_.clear();
+    onMainThread_ = true;
   }
 
  private:
+  std::atomic<bool> onMainThread_{true};
   std::mutex mutex_;
   std::deque<std::function<void()>> queue_;
 };

@@ -59,7 +59,6 @@ struct BannerAd {
 
 struct State {
   int init = 0;  // 0 not started, 1 starting, 2 started
-  bool onMainThread = true;
   bool verbose = false;
   std::vector<std::string> testDevices;
   std::optional<tf::SplitMix64> rng;
@@ -90,20 +89,7 @@ std::map<std::string, FullScreenAd>& FullMapLocked(Format f) {
   return state.fullScreen[static_cast<int>(f) - static_cast<int>(Format::Interstitial)];
 }
 
-// Runs a notification where the host asked for it: on this thread (the stand-in's), or queued
-// for the main thread's next frame.
-void Deliver(std::function<void()> raise) {
-  bool onMain;
-  {
-    std::lock_guard lock(mutex);
-    onMain = state.onMainThread;
-  }
-  if (!onMain) {
-    raise();
-    return;
-  }
-  mainQueue.Post(std::move(raise));
-}
+void Deliver(std::function<void()> raise) { mainQueue.Deliver(std::move(raise)); }
 
 // One auction: an ad with its winning network and price, or the error the load ends with.
 std::optional<MaxAdInfo> AuctionLocked(Format f, const std::string& id, MaxErrorInfo& error) {
@@ -428,8 +414,7 @@ void MaxSdk::SetVerboseLogging(bool enabled) {
 }
 
 void MaxSdk::SetInvokeEventsOnMainThread(bool onMainThread) {
-  std::lock_guard lock(mutex);
-  state.onMainThread = onMainThread;
+  mainQueue.SetRaiseOnMainThread(onMainThread);
 }
 
 void MaxSdk::CreateBanner(const std::string& id, MaxBannerPosition position) { Create(Format::Banner, id, position); }
@@ -488,7 +473,7 @@ void MaxSdk::Reset() {
     state = State{};
   }
   {
-    mainQueue.Clear();
+    mainQueue.Reset();
   }
   MaxSdkCallbacks::OnSdkInitializedEvent.Clear();
   for (auto* events : {&MaxSdkCallbacks::Banner, &MaxSdkCallbacks::MRec, &MaxSdkCallbacks::Interstitial,

@@ -24,6 +24,7 @@
 #include "sdk/core/monetization_preferences.h"
 #include "sdk/core/thread_dispatcher.h"
 #include "tests/support/engine_fixture.h"
+#include "tests/sdk/ads/ad_units_fixture.h"
 
 namespace Monetization {
 namespace {
@@ -38,13 +39,6 @@ struct RemoteAndInternet final : IRemoteConfigLink, IInternetLink {
   bool InternetAvailable() override { return true; }
   std::unique_ptr<ITickable> CreatePanelManager() override { return nullptr; }
 };
-
-AdNetworkInfo Ids(const std::string& prefix, bool mrec) {
-  std::vector<AdUnitIdInfo> units{{AdFormat::Interstitial, prefix + "-inter"}, {AdFormat::Rewarded, prefix + "-rw"},
-                                  {AdFormat::AppOpen, prefix + "-ao"}, {AdFormat::Banner, prefix + "-bn"}};
-  if (mrec) units.push_back({AdFormat::MRec, prefix + "-mrec"});
-  return AdNetworkInfo("key", units);
-}
 
 class AdsBehavioursTest : public tf::testing::EngineTest {
  protected:
@@ -65,8 +59,8 @@ class AdsBehavioursTest : public tf::testing::EngineTest {
     MonetizationLinks::SetRemote(links);
     MonetizationLinks::SetInternet(links);
     config.ShowAppopenOnLoad = false;
-    config.Applovin = Ids("max", true);
-    config.Admob = Ids("adm", false);
+    config.Applovin = testing::TestAdUnits("max", true);
+    config.Admob = testing::TestAdUnits("adm", false);
   }
   void TearDown() override {
     AdsManager::Reset();

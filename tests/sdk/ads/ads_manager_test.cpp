@@ -20,6 +20,7 @@
 #include "sdk/core/monetization_preferences.h"
 #include "sdk/core/thread_dispatcher.h"
 #include "tests/support/engine_fixture.h"
+#include "tests/sdk/ads/ad_units_fixture.h"
 
 namespace Monetization {
 namespace {
@@ -44,13 +45,6 @@ struct FakeLinks final : IAnalyticsLink, IRemoteConfigLink, IInternetLink {
   bool InternetAvailable() override { return online; }
   std::unique_ptr<ITickable> CreatePanelManager() override { return nullptr; }
 };
-
-AdNetworkInfo Ids(const std::string& prefix, bool mrec) {
-  std::vector<AdUnitIdInfo> units{{AdFormat::Interstitial, prefix + "-inter"}, {AdFormat::Rewarded, prefix + "-rw"},
-                                  {AdFormat::AppOpen, prefix + "-ao"}, {AdFormat::Banner, prefix + "-bn"}};
-  if (mrec) units.push_back({AdFormat::MRec, prefix + "-mrec"});
-  return AdNetworkInfo("key", units);
-}
 
 class AdsManagerTest : public tf::testing::EngineTest {
  protected:
@@ -79,8 +73,8 @@ class AdsManagerTest : public tf::testing::EngineTest {
       revenue.push_back(info.ToString());
     };
     config.ShowAppopenOnLoad = false;
-    config.Applovin = Ids("max", true);
-    config.Admob = Ids("adm", false);
+    config.Applovin = testing::TestAdUnits("max", true);
+    config.Admob = testing::TestAdUnits("adm", false);
   }
   void TearDown() override {
     AdsManager::Reset();
