@@ -32,7 +32,9 @@ class HapticsTest : public testing::EngineTest {
   }
   // A virtual game controller that records what its motors are told; returns its instance id.
   SDL_JoystickID AttachPad() {
-    if (virtualPads_.empty()) EXPECT_EQ(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
+    if (virtualPads_.empty()) {
+      EXPECT_EQ(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
+    }
     SDL_VirtualJoystickDesc desc{};
     desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
     desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;

@@ -139,7 +139,9 @@ TEST_F(JointTest, ImpossibleSetUpsAreContentErrorsNamingTheObject) {
     EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y));
     auto* body = roots[0]->GetComponent<Rigidbody2D>();
     bool badBody = std::string(c.problem).find("Rigidbody2D mass") != std::string::npos;
-    if (badBody) EXPECT_FALSE(body->IsSimulated());
+    if (badBody) {
+      EXPECT_FALSE(body->IsSimulated());
+    }
     for (auto* collider : roots[0]->GetComponents<Collider2D>())
       EXPECT_EQ(collider->IsInWorld(), badBody && collider->attachedRigidbody() == nullptr);
     for (auto* joint : roots[0]->GetComponents<Joint2D>()) EXPECT_FALSE(joint->IsInWorld());

@@ -116,7 +116,9 @@ TEST_F(AdmobSdkTest, RewardedCallsBackOnTheServiceThreadOnlyWhenWatched) {
     RunFor(16);
     EXPECT_TRUE(closed.load());
     EXPECT_EQ(rewards.load(), watch ? 1 : 0);
-    if (watch) EXPECT_FALSE(rewardOnMain.load());
+    if (watch) {
+      EXPECT_FALSE(rewardOnMain.load());
+    }
   }
 }
 
