@@ -15,7 +15,7 @@ namespace {
 
 struct Pending {
   double due = 0;
-  HapticPulse pulse;
+  RumbleStep pulse;
   int controllerId = -1;
   Ref<GameObject> host;
   bool hasHost = false;
@@ -59,7 +59,7 @@ void CloseControllers() {
 Uint16 Motor(float strength) { return static_cast<Uint16>(std::clamp(strength, 0.0f, 1.0f) * 0xFFFF); }
 
 // Rumbles the matching controllers; returns how many accepted the pulse.
-int Rumble(const HapticPulse& pulse, int controllerId) {
+int Rumble(const RumbleStep& pulse, int controllerId) {
   if (!EnsureControllers()) return 0;
   State& s = S();
   // Picks up controllers plugged in since the last pulse even when nobody pumps events.
@@ -87,8 +87,8 @@ int Rumble(const HapticPulse& pulse, int controllerId) {
 }
 
 // Desktop stand-ins for the phone's patterns: low is the heavy motor, high the light one.
-const std::map<HapticPattern, std::vector<HapticPulse>>& Patterns() {
-  static const std::map<HapticPattern, std::vector<HapticPulse>> patterns = {
+const std::map<HapticPattern, std::vector<RumbleStep>>& Patterns() {
+  static const std::map<HapticPattern, std::vector<RumbleStep>> patterns = {
       {HapticPattern::Selection, {{0, 0.02, 0.0f, 0.35f}}},
       {HapticPattern::Success, {{0, 0.04, 0.3f, 0.6f}, {0.12, 0.05, 0.4f, 0.8f}}},
       {HapticPattern::Warning, {{0, 0.05, 0.5f, 0.5f}, {0.15, 0.05, 0.5f, 0.5f}}},
@@ -119,7 +119,7 @@ const char* HapticPatternName(HapticPattern pattern) {
   return "?";
 }
 
-const std::vector<HapticPulse>& Haptics::PulsesOf(HapticPattern pattern) { return Patterns().at(pattern); }
+const std::vector<RumbleStep>& Haptics::StepsOf(HapticPattern pattern) { return Patterns().at(pattern); }
 
 void Haptics::Play(HapticPattern pattern, GameObject* host) {
   HapticRequest request;
@@ -132,7 +132,7 @@ void Haptics::Play(const HapticRequest& request) {
   HapticRecord record{request.pattern, request.controllerId, request.includingRumble,
                       request.host ? request.host->name() : std::string(), Time::frameCount(), Time::unscaledTime(), 0};
   if (request.includingRumble) {
-    const auto& pulses = PulsesOf(request.pattern);
+    const auto& pulses = StepsOf(request.pattern);
     record.controllersRumbled = Rumble(pulses.front(), request.controllerId);
     for (size_t i = 1; i < pulses.size(); ++i)
       S().pending.push_back({Time::unscaledTime() + pulses[i].delay, pulses[i], request.controllerId, request.host,

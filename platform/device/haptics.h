@@ -35,12 +35,12 @@ struct HapticRecord {
   /// Frame and unscaled seconds at which it was asked for.
   int frame = 0;
   double time = 0;
-  /// Controllers that accepted the first rumble pulse.
+  /// Controllers that accepted the first rumble step.
   int controllersRumbled = 0;
 };
 
 /// One rumble step of a pattern: motor strengths 0..1, seconds.
-struct HapticPulse {
+struct RumbleStep {
   double delay = 0;
   double duration = 0.03;
   float low = 0;
@@ -53,8 +53,8 @@ class Haptics {
   static void Play(HapticPattern pattern, GameObject* host = nullptr);
   /// Gives a haptic pattern; rumbles now and schedules later pulses on the unscaled clock. Main thread.
   static void Play(const HapticRequest& request);
-  /// The pulses a pattern is made of, first at delay 0.
-  static const std::vector<HapticPulse>& PulsesOf(HapticPattern pattern);
+  /// The rumble steps a pattern is made of, first at delay 0.
+  static const std::vector<RumbleStep>& StepsOf(HapticPattern pattern);
   /// Every request since the engine initialised (or Clear), oldest first.
   static const std::vector<HapticRecord>& Recorded();
   static void ClearRecorded();

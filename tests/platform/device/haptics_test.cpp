@@ -19,7 +19,7 @@ struct Motors {
 std::mutex motorsMutex;
 std::vector<Motors> motorCalls;
 
-Motors Expected(const HapticPulse& p) {
+Motors Expected(const RumbleStep& p) {
   return {static_cast<Uint16>(p.low * 0xFFFF), static_cast<Uint16>(p.high * 0xFFFF)};
 }
 
@@ -85,7 +85,7 @@ TEST_F(HapticsTest, SoftImpactRumblesEveryConnectedController) {
   AttachPad();
   Haptics::Play(HapticPattern::SoftImpact);
   EXPECT_EQ(Haptics::Recorded().back().controllersRumbled, 2);
-  Motors soft = Expected(Haptics::PulsesOf(HapticPattern::SoftImpact).front());
+  Motors soft = Expected(Haptics::StepsOf(HapticPattern::SoftImpact).front());
   EXPECT_EQ(TakeMotorCalls(), (std::vector<Motors>{soft, soft}));
 
   HapticRequest one;
@@ -104,7 +104,7 @@ TEST_F(HapticsTest, SoftImpactRumblesEveryConnectedController) {
 
 TEST_F(HapticsTest, LaterPulsesFollowOnTheClockWhileTheirHostLives) {
   AttachPad();
-  const auto& success = Haptics::PulsesOf(HapticPattern::Success);
+  const auto& success = Haptics::StepsOf(HapticPattern::Success);
   ASSERT_EQ(success.size(), 2u);
   GameObject* host = GameObject::Create("Host");
   Haptics::Play(HapticPattern::Success, host);
