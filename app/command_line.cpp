@@ -49,6 +49,8 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, int& exitCode
 
   app.add_option("--autoplay", line.autoplay, "Play the first N levels with their recorded solutions (0: all)")
       ->check(CLI::Range(0, 100000));
+  app.add_option("--autoplay-shots", line.autoplayShots,
+                 "With --autoplay: a PNG of each level one second into play and of its completion panel");
 
   CLI::App* journal = app.add_subcommand("journal", "Print the outside-service journal of the data folder");
   journal->fallthrough();  // --data-dir belongs to the program and may follow the subcommand

@@ -33,6 +33,8 @@ struct CommandLine {
   int screenshotFrame = 1;
   /// Play the first N levels of the catalogue through the real flow (0: all of them).
   std::optional<int> autoplay;
+  /// Folder for the autoplay's screenshots of every level; none when empty.
+  std::filesystem::path autoplayShots;
 
   // `tinyfixes journal [--service NAME] [--name EVENT] [--json]`
   bool journal = false;

@@ -82,8 +82,11 @@ int main(int argc, char** argv) {
   if (!line->record.empty()) recorder.Start(line->record);
   if (!tf::Engine::Boot(line->scene)) return 1;
   int result = 0;
-  if (line->autoplay)
-    result = RunAutoplay(*line->autoplay, std::cout);
+  if (line->autoplay) {
+    AutoplayLimits limits;
+    limits.screenshotDir = line->autoplayShots;
+    result = RunAutoplay(*line->autoplay, std::cout, limits);
+  }
   else
     tf::Engine::Run(line->frames);
   if (!line->record.empty()) recorder.Stop();

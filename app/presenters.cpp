@@ -17,9 +17,13 @@ class ScreenToast final : public IToastPresenter {
 
 class DrawnButton final : public Monetization::IGuiButton {
  public:
-  // The drawn button keeps the UI's own look; the zone's colour only marks it in the tap default.
-  bool Button(const Monetization::GuiRect& r, const std::string& label, Color) override {
-    return GUI::Button({r.x, r.y, r.width, r.height}, label);
+  // The zone's colour tints the button; a clear colour leaves a hidden button that still works.
+  bool Button(const Monetization::GuiRect& r, const std::string& label, Color color) override {
+    const Color previous = GUI::color;
+    GUI::color = color;
+    const bool clicked = GUI::Button({r.x, r.y, r.width, r.height}, label);
+    GUI::color = previous;
+    return clicked;
   }
 };
 

@@ -10,10 +10,12 @@
 // rest of the press to the game underneath.
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/engine/camera.h"
@@ -41,13 +43,26 @@ struct Box {
   bool Contains(Vector2 p) const { return p.x >= x && p.x < x + w && p.y >= y && p.y < y + h; }
 };
 
+bool ContainsIgnoringCase(std::string_view text, std::string_view part) {
+  auto lower = [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); };
+  auto it = std::search(text.begin(), text.end(), part.begin(), part.end(),
+                        [&](char a, char b) { return lower(a) == lower(b); });
+  return it != text.end();
+}
+
 Vector2 TopLeft(Vector2 screen) { return {screen.x, Screen::height() - screen.y}; }
 
 void Caption(const std::string& text, const Box& r, int pixels, Color color, bool bold = false) {
+  constexpr int SmallestPixels = 16;
   Texture* t = LabelCache::Get(text, pixels, color, bold);
   if (!t) return;
+  // A caption wider than its box is set smaller; only one still too wide at the smallest size is cut.
+  if (t->pixelWidth() > r.w && pixels > SmallestPixels) {
+    int fitting = std::max(SmallestPixels, static_cast<int>(pixels * r.w / t->pixelWidth()));
+    if (Texture* smaller = LabelCache::Get(text, fitting, color, bold)) t = smaller;
+  }
   float w = static_cast<float>(t->pixelWidth()), h = static_cast<float>(t->pixelHeight());
-  float shown = std::min(w, r.w);  // a caption wider than its box is cut, not squeezed
+  float shown = std::min(w, r.w);
   float x = r.x + (r.w - shown) * 0.5f, y = r.y + (r.h - h) * 0.5f;
   Vector2 corners[4] = {{x, y}, {x + shown, y}, {x + shown, y + h}, {x, y + h}};
   float uv[4] = {0, 0, shown / w, 1};
@@ -102,9 +117,9 @@ void DrawBanner(const AdOverlayBanner& b) {
   Graphics::FillRect(r.x, r.y, r.w, r.h, Palette::Night);
   Graphics::FillRect(r.x, r.y, r.w, 4, Palette::Gold);
   const int pixels = static_cast<int>(std::clamp(r.h * 0.3f, 20.0f, 44.0f));
-  // Networks often name the format in the label already; say it once.
+  // Networks often name the format in the label already, in any case; say it once.
   std::string text = "Ad \xC2\xB7 " + b.label;
-  if (b.label.find(FormatName(b.kind)) == std::string::npos) text += std::string(" \xC2\xB7 ") + FormatName(b.kind);
+  if (!ContainsIgnoringCase(b.label, FormatName(b.kind))) text += std::string(" \xC2\xB7 ") + FormatName(b.kind);
   Caption(text, {r.x + 16, r.y, r.w - 32, r.h}, pixels, Palette::Panel);
 }
 

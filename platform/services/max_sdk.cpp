@@ -107,7 +107,7 @@ std::optional<MaxAdInfo> AuctionLocked(Format f, const std::string& id, MaxError
     return std::nullopt;
   }
   auto networks = ServiceSettings::Value<std::vector<std::string>>(
-      "/ads/max/networks", {"AppLovin", "Meta Audience Network", "Unity Ads", "ironSource", "Mintegral"});
+      "/ads/max/networks", {"AppLovin", "Harbor Ads", "Lumen Exchange", "Pixel Reach", "Quill Media"});
   if (networks.empty()) networks = {"AppLovin"};
   MaxAdInfo info;
   info.adUnitIdentifier = id;

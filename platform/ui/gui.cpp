@@ -28,15 +28,25 @@ Vector2 PointerTopLeft() {
   return {p.x, Screen::height() - p.y};
 }
 
+Color Tinted(Color c) {
+  const Color& t = GUI::color;
+  return {c.r * t.r, c.g * t.g, c.b * t.b, c.a * t.a};
+}
+
+void Fill(const GUIRect& r, float radius, Color c) {
+  c = Tinted(c);
+  if (c.a > 0) Graphics::FillRoundedRect(r.x, r.y, r.width, r.height, radius, c);
+}
+
 void Caption(const GUIRect& r, std::string_view caption, Color color, bool bold) {
-  if (caption.empty()) return;
+  if (caption.empty() || GUI::color.a <= 0) return;
   Texture* t = LabelCache::Get(std::string(caption), GUI::fontSize, color, bold);
   if (!t) return;
   float w = static_cast<float>(t->pixelWidth()), h = static_cast<float>(t->pixelHeight());
   float x = r.x + (r.width - w) * 0.5f, y = r.y + (r.height - h) * 0.5f;
   Vector2 corners[4] = {{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}};
   static const float uv[4] = {0, 0, 1, 1};
-  Graphics::DrawQuad(t, corners, uv, Color::White());
+  Graphics::DrawQuad(t, corners, uv, Tinted(Color::White()));
 }
 
 }  // namespace
@@ -50,10 +60,10 @@ bool GUI::Button(const GUIRect& rect, std::string_view caption) {
   if (p.pressed && over) gui.pressedIndex = index;
   bool held = gui.pressedIndex == index && p.down;
   bool clicked = p.released && over && gui.pressedIndex == index;
-  Graphics::FillRoundedRect(rect.x, rect.y + 6, rect.width, rect.height, Palette::ButtonRadius, Palette::AccentPressed);
+  Fill({rect.x, rect.y + 6, rect.width, rect.height}, Palette::ButtonRadius, Palette::AccentPressed);
   float sink = held ? 4 : 0;
-  Graphics::FillRoundedRect(rect.x, rect.y + sink, rect.width, rect.height, Palette::ButtonRadius,
-                            held ? Palette::AccentPressed : Palette::Accent);
+  Fill({rect.x, rect.y + sink, rect.width, rect.height}, Palette::ButtonRadius,
+       held ? Palette::AccentPressed : Palette::Accent);
   Caption({rect.x, rect.y + sink, rect.width, rect.height}, caption, Palette::Panel, true);
   return clicked;
 }
@@ -61,7 +71,7 @@ bool GUI::Button(const GUIRect& rect, std::string_view caption) {
 void GUI::Label(const GUIRect& rect, std::string_view caption) { Caption(rect, caption, Palette::Ink, false); }
 
 void GUI::Box(const GUIRect& rect, std::string_view caption) {
-  Graphics::FillRoundedRect(rect.x, rect.y, rect.width, rect.height, Palette::CornerRadius, Palette::Panel);
+  Fill(rect, Palette::CornerRadius, Palette::Panel);
   Caption({rect.x, rect.y + 12, rect.width, fontSize * 1.6f}, caption, Palette::Ink, true);
 }
 
@@ -75,6 +85,7 @@ bool GUI::IsOverButton(Vector2 screen) {
 void GUI::RunPass() {
   gui.index = 0;
   gui.buttons.clear();
+  color = Color::White();
   gui.inPass = true;
   Lifecycle::ForEachActiveWithOnGUI([](Behaviour& b) {
     try {
@@ -84,10 +95,14 @@ void GUI::RunPass() {
     }
   });
   gui.inPass = false;
+  color = Color::White();
   if (EventSystem::pointer().released || !EventSystem::pointer().down) gui.pressedIndex = -1;
   gui.lastButtons = gui.buttons;
 }
 
-void GUI::Reset() { gui = GuiState{}; }
+void GUI::Reset() {
+  gui = GuiState{};
+  color = Color::White();
+}
 
 }  // namespace tf

@@ -26,6 +26,9 @@ class GUI {
   static void Box(const GUIRect& rect, std::string_view caption = {});
   /// Font size of captions in logical pixels.
   static inline int fontSize = 40;
+  /// Tint multiplied into everything drawn after it is set; white again at the start and end of
+  /// each pass. A clear colour hides widgets while buttons still take presses.
+  static inline Color color = Color::White();
 
   /// Whether a button drawn in the last GUI pass lies under `screen` (Screen coordinates).
   static bool IsOverButton(Vector2 screen);

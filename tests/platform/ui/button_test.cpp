@@ -121,6 +121,28 @@ TEST_F(ButtonTest, ImmediateModeButtonClicksAndShieldsTheWorld) {
   EXPECT_FALSE(EventSystem::IsPointerOverUI({250, 1000}));
 }
 
+TEST_F(ButtonTest, ClearTintHidesAnImmediateModeButtonThatStillClicks) {
+  struct Menu : Behaviour {
+    void OnGUI() override {
+      GUI::color = tint;
+      if (GUI::Button({100, 100, 300, 120}, "Use Logs")) ++clicks;
+    }
+    Color tint;
+    int clicks = 0;
+  };
+  auto* menu = GameObject::Create("menu")->AddComponent<Menu>();
+  Vector2 onButton{250, Screen::height() - 160.0f};
+  for (Color tint : {Color::White(), Color::Clear()}) {
+    menu->tint = tint;
+    Frames(1);
+    EXPECT_EQ(At(onButton) == testing::BlackPixel, tint.a == 0) << "alpha " << tint.a;
+    int before = menu->clicks;
+    Tap(onButton);
+    EXPECT_EQ(menu->clicks, before + 1) << "alpha " << tint.a;
+  }
+  EXPECT_EQ(GUI::color, Color::White()) << "the next pass starts untinted";
+}
+
 TEST_F(ButtonTest, CurrentEventSystemIsTheEnabledOne) {
   EXPECT_EQ(EventSystem::current(), nullptr);
   auto* system = GameObject::Create("EventSystem")->AddComponent<EventSystem>();
