@@ -6,7 +6,8 @@ sanitizer=${1:?sanitizer: thread or address,undefined}
 build=${2:-build-${sanitizer//,/-}}
 case "$sanitizer" in
   thread)   # modules with worker threads or locks shared with them
-    programs=(tf_platform_storage_tests tf_platform_services_tests tf_sdk_core_tests tf_sdk_ads_tests) ;;
+    programs=(tf_platform_storage_tests tf_platform_services_tests tf_sdk_core_tests tf_sdk_remote_config_tests
+              tf_sdk_analytics_tests tf_sdk_ads_tests tf_sdk_consent_tests) ;;
   *)        # modules that own object lifetimes and raw memory
     programs=(tf_platform_engine_tests tf_platform_physics_tests tf_platform_tween_tests) ;;
 esac

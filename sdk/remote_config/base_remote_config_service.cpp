@@ -12,32 +12,26 @@ const char* FetchSourceName(FetchSource source) {
 }
 
 int BaseRemoteConfigService::SubscribeFetchComplete(Handler handler) {
-  int token = ++lastToken_;
-  // Build the combined list and install it only if no other writer got in first; else retry on
-  // the list that writer installed.
-  std::shared_ptr<const List> current = onFetchComplete_.load();
-  std::shared_ptr<const List> next;
-  do {
-    auto combined = std::make_shared<List>(*current);
-    combined->push_back({token, handler});
-    next = std::move(combined);
-  } while (!onFetchComplete_.compare_exchange_weak(current, next));
-  return token;
+  std::lock_guard lock(subscribersLock_);
+  auto combined = std::make_shared<List>(*onFetchComplete_);
+  combined->push_back({++lastToken_, std::move(handler)});
+  onFetchComplete_ = std::move(combined);
+  return lastToken_;
 }
 
 void BaseRemoteConfigService::UnsubscribeFetchComplete(int token) {
-  std::shared_ptr<const List> current = onFetchComplete_.load();
-  std::shared_ptr<const List> next;
-  do {
-    auto reduced = std::make_shared<List>(*current);
-    std::erase_if(*reduced, [token](const Subscriber& s) { return s.token == token; });
-    if (reduced->size() == current->size()) return;
-    next = std::move(reduced);
-  } while (!onFetchComplete_.compare_exchange_weak(current, next));
+  std::lock_guard lock(subscribersLock_);
+  auto reduced = std::make_shared<List>(*onFetchComplete_);
+  if (std::erase_if(*reduced, [token](const Subscriber& s) { return s.token == token; }) > 0)
+    onFetchComplete_ = std::move(reduced);
 }
 
 void BaseRemoteConfigService::InvokeOnFetchComplete() {
-  std::shared_ptr<const List> subscribers = onFetchComplete_.load();
+  std::shared_ptr<const List> subscribers;
+  {
+    std::lock_guard lock(subscribersLock_);
+    subscribers = onFetchComplete_;
+  }
   for (const Subscriber& s : *subscribers)
     if (s.handler) s.handler();
 }

@@ -2,10 +2,10 @@
 // BaseRemoteConfigService: the remote-configuration service the SDK talks to. Reads are typed;
 // the fetch-complete notification can be (un)subscribed from any thread without a lock.
 
-#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <variant>
 #include <vector>
@@ -54,9 +54,9 @@ class BaseRemoteConfigService {
   }
 
   /// Adds a subscriber of OnFetchComplete (called after every successful fetch, in subscription
-  /// order); returns the token that removes it. Any thread, lock-free.
+  /// order); returns the token that removes it. Any thread.
   int SubscribeFetchComplete(Handler handler);
-  /// Removes a subscriber; an unknown token is ignored. Any thread, lock-free.
+  /// Removes a subscriber; an unknown token is ignored. Any thread.
   void UnsubscribeFetchComplete(int token);
 
  protected:
@@ -69,8 +69,11 @@ class BaseRemoteConfigService {
     Handler handler;
   };
   using List = std::vector<Subscriber>;
-  std::atomic<std::shared_ptr<const List>> onFetchComplete_{std::make_shared<const List>()};
-  std::atomic<int> lastToken_{0};
+  // Copy on write: raising the event walks a snapshot, so handlers may subscribe or unsubscribe
+  // (from any thread) without the lock being held while they run.
+  std::mutex subscribersLock_;
+  std::shared_ptr<const List> onFetchComplete_ = std::make_shared<const List>();
+  int lastToken_ = 0;
 };
 
 }  // namespace Monetization::Runtime::RemoteConfig
