@@ -40,7 +40,7 @@ struct RemoteAndInternet final : IRemoteConfigLink, IInternetLink {
   std::unique_ptr<ITickable> CreatePanelManager() override { return nullptr; }
 };
 
-class AdsBehavioursTest : public tf::testing::EngineTest {
+class AdsBehavioursTest : public testing::AdsTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
@@ -71,21 +71,9 @@ class AdsBehavioursTest : public tf::testing::EngineTest {
     tf::ServiceSettings::Reset();
     EngineTest::TearDown();
   }
-  void Step(double seconds) {
-    int frames = static_cast<int>(std::lround(seconds * 60));
-    for (int i = 0; i < frames; ++i) {
-      Frames(1);
-      ThreadDispatcher::GetTickable().Tick();
-      DelayedActionManager::GetTickable().Tick();
-    }
-  }
+  // Each run starts from an empty journal.
   void Restart() {
-    AdsManager::Reset();
-    tf::MaxSdk::Reset();
-    tf::AdmobMobileAds::Reset();
-    tf::AdOverlays::Reset();
-    ThreadDispatcher::Discard();
-    DelayedActionManager::Discard();
+    AdsTest::Restart();
     tf::Journal::Clear();
   }
   void Start() {

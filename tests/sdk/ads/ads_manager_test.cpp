@@ -46,7 +46,7 @@ struct FakeLinks final : IAnalyticsLink, IRemoteConfigLink, IInternetLink {
   std::unique_ptr<ITickable> CreatePanelManager() override { return nullptr; }
 };
 
-class AdsManagerTest : public tf::testing::EngineTest {
+class AdsManagerTest : public testing::AdsTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
@@ -85,24 +85,6 @@ class AdsManagerTest : public tf::testing::EngineTest {
     MonetizationLinks::SetInternet(nullptr);
     tf::ServiceSettings::Reset();
     EngineTest::TearDown();
-  }
-  // Frames with the SDK host's per-frame services, as the host object ticks them.
-  void Step(double seconds) {
-    int frames = static_cast<int>(std::lround(seconds * 60));
-    for (int i = 0; i < frames; ++i) {
-      Frames(1);
-      ThreadDispatcher::GetTickable().Tick();
-      DelayedActionManager::GetTickable().Tick();
-    }
-  }
-  // A second run inside one test: the networks' stand-ins forget the old units' subscriptions.
-  void Restart() {
-    AdsManager::Reset();
-    tf::MaxSdk::Reset();
-    tf::AdmobMobileAds::Reset();
-    tf::AdOverlays::Reset();
-    ThreadDispatcher::Discard();
-    DelayedActionManager::Discard();
   }
   void Start() {
     AdsManager::Initialize(config);
