@@ -18,49 +18,20 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
-#include "tests/support/engine_fixture.h"
+#include "tests/platform/services/overlay_view_fixture.h"
 
 namespace tf {
 
-inline void PrintTo(const Pixel& p, std::ostream* os) {
-  *os << "rgba(" << int(p.r) << "," << int(p.g) << "," << int(p.b) << "," << int(p.a) << ")";
-}
-
 namespace {
 
-Pixel Of(Color c) {
-  auto b = [](float v) { return static_cast<std::uint8_t>(v * 255 + 0.5f); };
-  return {b(c.r), b(c.g), b(c.b), 255};
-}
+using testing::Of;
+using testing::PressCounter;
 constexpr Pixel Black{0, 0, 0, 255};
 
-class PressCounter : public Behaviour {
- public:
-  void OnMouseDown() override { ++downs; }
-  int downs = 0;
-};
-
-class AdOverlayViewTest : public testing::EngineTest {
+class AdOverlayViewTest : public testing::OverlayViewTest {
  protected:
-  void SetUp() override {
-    EngineTest::SetUp();
-    ServiceSettings::Reset();
-    ASSERT_TRUE(Graphics::OpenOffscreen());
-  }
-  void TearDown() override {
-    Graphics::Close();
-    ServiceSettings::Reset();
-    EngineTest::TearDown();
-  }
   /// Pixel at a drawing point (top-left origin) of the last frame.
   static Pixel At(int x, int y) { return Graphics::ReadPixel(x, y); }
-  /// Press and release at a drawing point within one frame.
-  void Tap(float x, float y) {
-    Vector2 screen{x, Screen::height() - y};
-    Input::Feed({PointerPhase::Down, screen});
-    Input::Feed({PointerPhase::Up, screen});
-    Frames(1);
-  }
   AdOverlays::ClosedFn Keep() {
     return [this](const AdOverlayOutcome& o) { outcome = o; };
   }

@@ -17,51 +17,23 @@
 #include "platform/render/palette.h"
 #include "platform/services/consent_form_model.h"
 #include "platform/services/service_settings.h"
-#include "tests/support/engine_fixture.h"
+#include "tests/platform/services/overlay_view_fixture.h"
 
 namespace tf {
 
-inline void PrintTo(const Pixel& p, std::ostream* os) {
-  *os << "rgba(" << int(p.r) << "," << int(p.g) << "," << int(p.b) << "," << int(p.a) << ")";
-}
-
 namespace {
 
-Pixel Of(Color c) {
-  auto b = [](float v) { return static_cast<std::uint8_t>(v * 255 + 0.5f); };
-  return {b(c.r), b(c.g), b(c.b), 255};
-}
+using testing::Of;
+using testing::PressCounter;
 
 constexpr int ConsentY = 1105, DoNotConsentY = 1265, ManageOptionsY = 1425, ConfirmY = 1719;
 int PurposeRowY(int index) { return 320 + 118 * index; }
 constexpr int SwitchTrackX = 942;  // between the knob's off and on places
 
-class PressCounter : public Behaviour {
- public:
-  void OnMouseDown() override { ++downs; }
-  int downs = 0;
-};
-
-class ConsentFormViewTest : public testing::EngineTest {
+class ConsentFormViewTest : public testing::OverlayViewTest {
  protected:
-  void SetUp() override {
-    EngineTest::SetUp();
-    ServiceSettings::Reset();
-    ASSERT_TRUE(Graphics::OpenOffscreen());
-  }
-  void TearDown() override {
-    Graphics::Close();
-    ServiceSettings::Reset();
-    EngineTest::TearDown();
-  }
   void Open(const std::string& preset = "0000000000") {
     ASSERT_TRUE(ConsentForms::Open(ConsentFormKind::Consent, preset, [this](const std::string& d) { decided = d; }));
-    Frames(1);
-  }
-  void Tap(float x, float y) {
-    Vector2 screen{x, Screen::height() - y};
-    Input::Feed({PointerPhase::Down, screen});
-    Input::Feed({PointerPhase::Up, screen});
     Frames(1);
   }
   std::optional<std::string> decided;
