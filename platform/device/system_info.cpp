@@ -2,9 +2,12 @@
 
 #include <unistd.h>
 
+#include <atomic>
 #include <charconv>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 
 #include "platform/engine/engine.h"
 
@@ -12,6 +15,13 @@ namespace tf {
 namespace {
 
 int memoryOverride = -1;
+std::atomic<char> separatorOverride{'\0'};
+
+// Languages whose numbers are written with a decimal comma.
+constexpr std::string_view CommaLanguages[] = {"af", "az", "be", "bg", "bs", "ca", "cs", "da", "de", "el", "es", "et",
+                                               "eu", "fi", "fo", "fr", "gl", "hr", "hu", "hy", "id", "is", "it", "ka",
+                                               "kk", "ky", "lt", "lv", "mk", "mn", "nb", "nl", "nn", "no", "pl", "pt",
+                                               "ro", "ru", "sk", "sl", "sq", "sr", "sv", "tr", "uk", "uz", "vi"};
 
 int ReadSystemMemory() {
   std::ifstream in("/proc/meminfo");
@@ -28,7 +38,10 @@ int ReadSystemMemory() {
 
 class SystemInfoModule final : public EngineModule {
  public:
-  void Shutdown() override { memoryOverride = -1; }
+  void Shutdown() override {
+    memoryOverride = -1;
+    separatorOverride = '\0';
+  }
 };
 SystemInfoModule systemInfoModule;
 
@@ -41,6 +54,22 @@ int SystemInfo::systemMemorySize() {
 }
 
 void SystemInfo::SetSystemMemorySizeOverride(int megabytes) { memoryOverride = megabytes < 0 ? -1 : megabytes; }
+
+char SystemInfo::decimalSeparator() {
+  if (char chosen = separatorOverride.load()) return chosen;
+  for (const char* variable : {"LC_ALL", "LC_NUMERIC", "LANG"})
+    if (const char* value = std::getenv(variable); value && *value) return DecimalSeparatorOf(value);
+  return '.';
+}
+
+void SystemInfo::SetDecimalSeparatorOverride(char separator) { separatorOverride = separator; }
+
+char SystemInfo::DecimalSeparatorOf(std::string_view locale) {
+  const std::string_view language = locale.substr(0, locale.find_first_of("_.@"));
+  for (std::string_view comma : CommaLanguages)
+    if (language == comma) return ',';
+  return '.';
+}
 
 int SystemInfo::ParseMemTotal(std::string_view meminfo) {
   constexpr std::string_view key = "MemTotal:";

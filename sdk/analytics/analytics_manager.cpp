@@ -1,5 +1,6 @@
 #include "sdk/analytics/analytics_manager.h"
 
+#include <mutex>
 #include <typeinfo>
 
 #include "platform/engine/engine.h"
@@ -83,6 +84,10 @@ void AnalyticsManager::SendAppMetricaEvent(const std::string& eventName, const s
 
 void AnalyticsManager::ReportAdRevenue(const AdRevenueInfo& adRevenueInfo) {
   if (!Initialized()) return;
+  // Both ad networks report from their own threads; the revenue sums that the campaign and the
+  // game's counters keep in stored settings must see one impression at a time.
+  static std::mutex oneImpressionAtATime;
+  std::lock_guard lock(oneImpressionAtATime);
   for (IAnalyticsAdRevenueService* network : RevenueNetworks) network->ReportAdRevenue(adRevenueInfo);
 }
 

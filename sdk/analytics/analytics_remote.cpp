@@ -24,22 +24,40 @@ std::function<void()>& StarterSlot() {
   return starter;
 }
 
-std::string Read(const std::string& key) {
-  AnalyticsRemote::Reader reader;
-  {
-    std::lock_guard lock(mutex);
-    reader = ReaderSlot();
-  }
-  return reader ? reader(key) : MonetizationLinks::Remote().GetString(key);
-}
-
 std::string Trimmed(std::string text) {
   text.erase(0, std::min(text.find_first_not_of(" \t\r\n"), text.size()));
   text.erase(text.find_last_not_of(" \t\r\n") + 1);
   return text;
 }
 
+AnalyticsRemote::Reader Installed() {
+  {
+    std::lock_guard lock(mutex);
+    if (ReaderSlot().boolean) return ReaderSlot();
+  }
+  static const AnalyticsRemote::Reader linkTexts =
+      AnalyticsRemote::TextReader([](const std::string& key) { return MonetizationLinks::Remote().GetString(key); });
+  return linkTexts;
+}
+
 }  // namespace
+
+AnalyticsRemote::Reader AnalyticsRemote::TextReader(std::function<std::string(const std::string& key)> text) {
+  Reader reader;
+  reader.boolean = [text](const std::string& key) {
+    std::string value = Trimmed(text(key));
+    std::transform(value.begin(), value.end(), value.begin(), [](unsigned char c) { return std::tolower(c); });
+    return value == "true" || value == "1" || value == "t" || value == "yes" || value == "y" || value == "on";
+  };
+  reader.single = [text](const std::string& key) { return static_cast<float>(ParseOrZero(text(key))); };
+  reader.integer = [text](const std::string& key) {
+    std::string value = Trimmed(text(key));
+    int parsed = 0;
+    auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), parsed);
+    return error == std::errc() && end == value.data() + value.size() ? parsed : 0;
+  };
+  return reader;
+}
 
 void AnalyticsRemote::SetReader(Reader reader) {
   std::lock_guard lock(mutex);
@@ -51,22 +69,9 @@ void AnalyticsRemote::SetStarter(std::function<void()> starter) {
   StarterSlot() = std::move(starter);
 }
 
-bool AnalyticsRemote::GetBool(const std::string& key) {
-  std::string text = Trimmed(Read(key));
-  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-  return text == "true" || text == "1" || text == "t" || text == "yes" || text == "y" || text == "on";
-}
-
-float AnalyticsRemote::GetFloat(const std::string& key) {
-  return static_cast<float>(ParseOrZero(Read(key)));
-}
-
-int AnalyticsRemote::GetInt(const std::string& key) {
-  std::string text = Trimmed(Read(key));
-  int value = 0;
-  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  return error == std::errc() && end == text.data() + text.size() ? value : 0;
-}
+bool AnalyticsRemote::GetBool(const std::string& key) { return Installed().boolean(key); }
+float AnalyticsRemote::GetFloat(const std::string& key) { return Installed().single(key); }
+int AnalyticsRemote::GetInt(const std::string& key) { return Installed().integer(key); }
 
 void AnalyticsRemote::StartRemoteConfig() {
   std::function<void()> starter;

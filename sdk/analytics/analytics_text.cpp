@@ -4,6 +4,8 @@
 #include <cmath>
 #include <system_error>
 
+#include "platform/device/system_info.h"
+
 namespace Monetization::Runtime::Analytics {
 namespace {
 
@@ -23,6 +25,12 @@ std::string Shortest(T value) {
 
 std::string FormatNumber(double value) { return Shortest(value); }
 std::string FormatNumber(float value) { return Shortest(value); }
+
+std::string FormatNumberAsDevice(double value) {
+  std::string text = FormatNumber(value);
+  if (auto point = text.find('.'); point != std::string::npos) text[point] = tf::SystemInfo::decimalSeparator();
+  return text;
+}
 
 bool TryParseNumber(const std::string& text, double& out) {
   size_t begin = text.find_first_not_of(" \t\r\n");

@@ -1,7 +1,8 @@
 #pragma once
 // Number texts as analytics sends and stores them: the shortest text that reads back as the same
-// number, with a decimal point whatever the device's language ("0.2", "1E-05"), and the lenient
-// reading of stored sums.
+// number ("0.2", "1E-05"), with a decimal point for stored sums and log lines, or the device's own
+// separator where a sum is shown to a service as the device writes it; and the lenient reading
+// of stored sums.
 
 #include <string>
 
@@ -11,6 +12,8 @@ namespace Monetization::Runtime::Analytics {
 std::string FormatNumber(double value);
 /// The same for a 32-bit float: 0.15f gives "0.15".
 std::string FormatNumber(float value);
+/// FormatNumber with the device's decimal separator: "0,2" on a German device.
+std::string FormatNumberAsDevice(double value);
 /// Reads a decimal text (surrounding spaces allowed, a decimal point, an exponent); false when
 /// the whole text is not one finite number, `out` untouched then.
 bool TryParseNumber(const std::string& text, double& out);

@@ -31,7 +31,8 @@ void FirebaseTaichiCampaign::ReportAdRevenue(AdRevenueInfo info) {
   if (currentAccumulatedRevenue >= threshold) {
     tf::FirebaseAnalyticsService::LogEvent("custom_ad_impression",
                                            {{"value", currentAccumulatedRevenue}, {"currency", std::string("USD")}});
-    AnalyticsManager::SendAppMetricaEvent("Monetization", std::vector<std::string>{"custom_ad_impression", sum});
+    AnalyticsManager::SendAppMetricaEvent("Monetization",
+                                          std::vector<std::string>{"custom_ad_impression", FormatNumberAsDevice(currentAccumulatedRevenue)});
     tf::Debug::Log("RevenueAds!:" + sum + ":" + FormatNumber(threshold));
     tf::PlayerPrefs::SetString(RevenueKey, "0");
   } else {

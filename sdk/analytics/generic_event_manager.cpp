@@ -30,7 +30,13 @@ struct GenericEventManager::Counter {
 TF_REGISTER(GenericEventManager, "GenericEventManager") { type.Base<tf::Behaviour>(); }
 
 void GenericEventManager::Awake() {
-  instance = this;
+  // The first counters object lives for the whole run; one that a reloaded scene brings again
+  // would count every impression twice.
+  GenericEventManager* none = nullptr;
+  if (!instance.compare_exchange_strong(none, this)) {
+    tf::Destroy(&gameObject());
+    return;
+  }
   tf::DontDestroyOnLoad(&gameObject());
 }
 
@@ -72,7 +78,7 @@ void GenericEventManager::Step(const Counter& c, double revenue) {
   }
   tf::FirebaseAnalyticsService::LogEvent(c.name, {{"value", this->*c.accumulated}, {"currency", std::string("USD")}});
   Monetization::MonetizationServices::Analytics::SendAppMetricaEvent(
-      AnalyticsType::Extras, std::vector<std::string>{c.name, analytics::FormatNumber(this->*c.accumulated)});
+      AnalyticsType::Extras, std::vector<std::string>{c.name, analytics::FormatNumberAsDevice(this->*c.accumulated)});
   tf::PlayerPrefs::SetString(c.sumKey, "0");
   tf::PlayerPrefs::SetInt(c.countKey, 0);
 }

@@ -1,5 +1,8 @@
 #include "sdk/remote_config/base_remote_config_service.h"
 
+#include <memory>
+#include <utility>
+
 namespace Monetization::Runtime::RemoteConfig {
 
 const char* FetchSourceName(FetchSource source) {
@@ -11,28 +14,43 @@ const char* FetchSourceName(FetchSource source) {
   return "Unknown";
 }
 
+BaseRemoteConfigService::~BaseRemoteConfigService() {
+  for (const Version* v = onFetchComplete_.load(); v;) delete std::exchange(v, v->previous);
+}
+
+// `change` edits a copy of the current subscribers and answers whether it changed anything.
+template <class Change>
+void BaseRemoteConfigService::Publish(Change change) {
+  auto next = std::make_unique<Version>();
+  const Version* current = onFetchComplete_.load(std::memory_order_acquire);
+  do {
+    next->subscribers = current ? current->subscribers : std::vector<Subscriber>{};
+    next->previous = current;
+    if (!change(next->subscribers)) return;
+  } while (!onFetchComplete_.compare_exchange_weak(current, next.get(), std::memory_order_acq_rel,
+                                                   std::memory_order_acquire));
+  next.release();  // owned by the chain from now on
+}
+
 int BaseRemoteConfigService::SubscribeFetchComplete(Handler handler) {
-  std::lock_guard lock(subscribersLock_);
-  auto combined = std::make_shared<List>(*onFetchComplete_);
-  combined->push_back({++lastToken_, std::move(handler)});
-  onFetchComplete_ = std::move(combined);
-  return lastToken_;
+  const int token = ++lastToken_;
+  Publish([&](std::vector<Subscriber>& subscribers) {
+    subscribers.push_back({token, handler});
+    return true;
+  });
+  return token;
 }
 
 void BaseRemoteConfigService::UnsubscribeFetchComplete(int token) {
-  std::lock_guard lock(subscribersLock_);
-  auto reduced = std::make_shared<List>(*onFetchComplete_);
-  if (std::erase_if(*reduced, [token](const Subscriber& s) { return s.token == token; }) > 0)
-    onFetchComplete_ = std::move(reduced);
+  Publish([token](std::vector<Subscriber>& subscribers) {
+    return std::erase_if(subscribers, [token](const Subscriber& s) { return s.token == token; }) > 0;
+  });
 }
 
 void BaseRemoteConfigService::InvokeOnFetchComplete() {
-  std::shared_ptr<const List> subscribers;
-  {
-    std::lock_guard lock(subscribersLock_);
-    subscribers = onFetchComplete_;
-  }
-  for (const Subscriber& s : *subscribers)
+  const Version* version = onFetchComplete_.load(std::memory_order_acquire);
+  if (!version) return;
+  for (const Subscriber& s : version->subscribers)
     if (s.handler) s.handler();
 }
 

@@ -1,11 +1,12 @@
 #pragma once
-// BaseRemoteConfigService: the remote-configuration service the SDK talks to. Reads are typed;
-// the fetch-complete notification can be (un)subscribed from any thread without a lock.
+// BaseRemoteConfigService: the remote-configuration service the SDK talks to. Reads are typed
+// and may come from any thread (ad callbacks read thresholds); the fetch-complete notification
+// can be (un)subscribed from any thread without a lock.
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <variant>
 #include <vector>
@@ -36,17 +37,20 @@ constexpr TypeCode TypeCodeOf() {
 class BaseRemoteConfigService {
  public:
   using Handler = std::function<void()>;
-  virtual ~BaseRemoteConfigService() = default;
+  BaseRemoteConfigService() = default;
+  BaseRemoteConfigService(const BaseRemoteConfigService&) = delete;
+  BaseRemoteConfigService& operator=(const BaseRemoteConfigService&) = delete;
+  virtual ~BaseRemoteConfigService();
 
   /// Hands the defaults to the remote service and fetches once. Main thread.
   virtual void Initialize() = 0;
   /// Registers or replaces the local default of `key`. Main thread.
   virtual void AddOrUpdateValue(const std::string& key, RemoteObject value) = 0;
   /// Resolves `key` as `type` (remote, then local default, then zero); the result holds the
-  /// alternative of `type`. Never throws. Main thread.
+  /// alternative of `type`. Never throws. Any thread.
   virtual RemoteValue<RemoteObject> GetRemoteObject(const std::string& key, TypeCode type) = 0;
 
-  /// Resolves `key` as T; see GetRemoteObject. Main thread.
+  /// Resolves `key` as T; see GetRemoteObject. Any thread.
   template <class T>
   RemoteValue<T> GetRemoteValue(const std::string& key) {
     RemoteValue<RemoteObject> boxed = GetRemoteObject(key, TypeCodeOf<T>());
@@ -54,9 +58,9 @@ class BaseRemoteConfigService {
   }
 
   /// Adds a subscriber of OnFetchComplete (called after every successful fetch, in subscription
-  /// order); returns the token that removes it. Any thread.
+  /// order); returns the token that removes it. Any thread, lock-free.
   int SubscribeFetchComplete(Handler handler);
-  /// Removes a subscriber; an unknown token is ignored. Any thread.
+  /// Removes a subscriber; an unknown token is ignored. Any thread, lock-free.
   void UnsubscribeFetchComplete(int token);
 
  protected:
@@ -68,12 +72,18 @@ class BaseRemoteConfigService {
     int token;
     Handler handler;
   };
-  using List = std::vector<Subscriber>;
-  // Copy on write: raising the event walks a snapshot, so handlers may subscribe or unsubscribe
-  // (from any thread) without the lock being held while they run.
-  std::mutex subscribersLock_;
-  std::shared_ptr<const List> onFetchComplete_ = std::make_shared<const List>();
-  int lastToken_ = 0;
+  // One published list of subscribers. A change builds a new version from the one it saw and
+  // installs it by compare-and-swap, retrying on the version another writer installed first.
+  // Published versions never change and are kept, chained, until the service goes, so a raise
+  // or a writer still reading an older one never sees it freed.
+  struct Version {
+    std::vector<Subscriber> subscribers;
+    const Version* previous = nullptr;
+  };
+  template <class Change>
+  void Publish(Change change);
+  std::atomic<const Version*> onFetchComplete_{nullptr};
+  std::atomic<int> lastToken_{0};
 };
 
 }  // namespace Monetization::Runtime::RemoteConfig

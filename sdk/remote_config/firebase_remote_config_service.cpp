@@ -98,21 +98,24 @@ std::string RemoteObjectText(const RemoteObject& value) {
       value);
 }
 
-FirebaseRemoteConfigService::FirebaseRemoteConfigService() { defaults.reserve(16); }
+FirebaseRemoteConfigService::FirebaseRemoteConfigService() { defaults_.reserve(16); }
 
 void FirebaseRemoteConfigService::SetFirebaseReadyCheck(std::function<bool()> check) {
   ReadyCheck() = std::move(check);
 }
 
 bool FirebaseRemoteConfigService::FirebaseReady() const {
-  return ReadyCheck() ? ReadyCheck()() : initialized_;
+  return ReadyCheck() ? ReadyCheck()() : initialized_.load();
 }
 
 void FirebaseRemoteConfigService::Initialize() {
   tf::Debug::Log("Enabling firebase RemoteConfig");
   initialized_ = true;
   nlohmann::json pushed = nlohmann::json::object();
-  for (const auto& [key, value] : defaults) pushed[key] = ToJson(value);
+  {
+    std::lock_guard lock(defaultsLock_);
+    for (const auto& [key, value] : defaults_) pushed[key] = ToJson(value);
+  }
   std::weak_ptr<FirebaseRemoteConfigService> self = weak_from_this();
   tf::RemoteConfigService::Instance().SetDefaultsAsync(pushed, [self](const tf::RemoteTaskResult&) {
     // Whatever the outcome, the fetch goes ahead on the main thread.
@@ -157,14 +160,26 @@ void FirebaseRemoteConfigService::OnFetched(bool completed) {
 }
 
 void FirebaseRemoteConfigService::AddOrUpdateValue(const std::string& key, RemoteObject value) {
-  if (auto it = defaults.find(key); it != defaults.end()) {
-    Message::LogWarning(Tag::Firebase, "RemoteKey Updated : " + key);
-    it->second = std::move(value);
-  } else {
-    Message::Log(Tag::Firebase, "RemoteKey Added : " + key);
-    defaults.emplace(key, std::move(value));
+  bool updated;
+  size_t length;
+  {
+    std::lock_guard lock(defaultsLock_);
+    auto [it, added] = defaults_.try_emplace(key, value);
+    if (!added) it->second = std::move(value);
+    updated = !added;
+    length = defaults_.size();
   }
-  tf::Debug::Log("defaults length " + std::to_string(defaults.size()));
+  if (updated)
+    Message::LogWarning(Tag::Firebase, "RemoteKey Updated : " + key);
+  else
+    Message::Log(Tag::Firebase, "RemoteKey Added : " + key);
+  tf::Debug::Log("defaults length " + std::to_string(length));
+}
+
+std::optional<RemoteObject> FirebaseRemoteConfigService::DefaultOf(const std::string& key) const {
+  std::lock_guard lock(defaultsLock_);
+  if (auto it = defaults_.find(key); it != defaults_.end()) return it->second;
+  return std::nullopt;
 }
 
 RemoteValue<RemoteObject> FirebaseRemoteConfigService::GetRemoteObject(const std::string& key, TypeCode type) {
@@ -180,8 +195,8 @@ RemoteValue<RemoteObject> FirebaseRemoteConfigService::GetRemoteObject(const std
       Message::LogException(Tag::Firebase, error);
     }
   }
-  if (auto it = defaults.find(key); it != defaults.end()) {
-    if (auto value = AsType(it->second, type)) {
+  if (std::optional<RemoteObject> registered = DefaultOf(key)) {
+    if (auto value = AsType(*registered, type)) {
       Message::Log(Tag::Firebase, Line("2nd", key, *value, FetchSource::DefaultValue));
       return {std::move(*value), FetchSource::DefaultValue};
     }

@@ -5,8 +5,11 @@
 // A read tries the remote service (once Firebase is ready), then the local defaults, then the
 // zero value, and logs which step answered.
 
+#include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
@@ -24,7 +27,7 @@ class FirebaseRemoteConfigService final : public BaseRemoteConfigService,
   /// Registers or replaces a default (logs "RemoteKey Added/Updated : "); after Initialize it
   /// reaches only the local dictionary. Main thread.
   void AddOrUpdateValue(const std::string& key, RemoteObject value) override;
-  /// The three-step read; errors of the remote step are logged and fall back. Main thread.
+  /// The three-step read; errors of the remote step are logged and fall back. Any thread.
   RemoteValue<RemoteObject> GetRemoteObject(const std::string& key, TypeCode type) override;
 
   /// Decides whether the remote step of a read is tried (the analytics side installs "the
@@ -32,14 +35,15 @@ class FirebaseRemoteConfigService final : public BaseRemoteConfigService,
   /// service. Main thread.
   static void SetFirebaseReadyCheck(std::function<bool()> check);
 
-  /// The local defaults, owned by this service.
-  std::unordered_map<std::string, RemoteObject> defaults;
-
  private:
+  std::optional<RemoteObject> DefaultOf(const std::string& key) const;
+  // The local defaults; reads come from ad callback threads too.
+  mutable std::mutex defaultsLock_;
+  std::unordered_map<std::string, RemoteObject> defaults_;
   bool FirebaseReady() const;
   void Fetch();
   void OnFetched(bool completed);
-  bool initialized_ = false;
+  std::atomic<bool> initialized_{false};
 };
 
 /// The text a log line shows for a value: "True"/"False", numbers in decimal, texts as they are.

@@ -1,5 +1,7 @@
 #include "sdk/remote_config/remote_config_manager.h"
 
+#include <mutex>
+
 #include "sdk/analytics/analytics_remote.h"
 #include "sdk/analytics/analytics_manager.h"
 #include "sdk/analytics/firebase_analytics_network.h"
@@ -9,6 +11,9 @@
 namespace Monetization::Runtime::RemoteConfig {
 namespace {
 
+// Dispose swaps the service while ad callback threads may be reading through it; each caller
+// holds its own reference for the length of its call.
+std::mutex serviceLock;
 std::shared_ptr<BaseRemoteConfigService>& RemoteConfig() {
   static std::shared_ptr<BaseRemoteConfigService> service = std::make_shared<FirebaseRemoteConfigService>();
   return service;
@@ -39,7 +44,9 @@ struct Registration {
     MonetizationLinks::SetRemote(std::make_shared<RemoteConfigLink>());
     Analytics::AnalyticsRemote::SetStarter([] { RemoteConfigManager::Initialize(); });
     Analytics::AnalyticsRemote::SetReader(
-        [](const std::string& key) { return RemoteConfigManager::GetRemoteValue<std::string>(key).Value; });
+        {[](const std::string& key) { return RemoteConfigManager::GetRemoteValue<bool>(key).Value; },
+         [](const std::string& key) { return RemoteConfigManager::GetRemoteValue<float>(key).Value; },
+         [](const std::string& key) { return RemoteConfigManager::GetRemoteValue<std::int32_t>(key).Value; }});
     // Remote values come from the server only once the analytics service they ride on is up.
     FirebaseRemoteConfigService::SetFirebaseReadyCheck(
         [] { return Analytics::AnalyticsManager::IsNetworkInitialized<Analytics::FirebaseAnalyticsNetwork>(); });
@@ -48,7 +55,10 @@ struct Registration {
 
 }  // namespace
 
-BaseRemoteConfigService& RemoteConfigManager::Service() { return *RemoteConfig(); }
+std::shared_ptr<BaseRemoteConfigService> RemoteConfigManager::Service() {
+  std::lock_guard lock(serviceLock);
+  return RemoteConfig();
+}
 
 RemoteConfiguration& RemoteConfigManager::Configuration() {
   if (!StoredConfiguration()) CreateAndUpdateConfig();
@@ -58,29 +68,31 @@ RemoteConfiguration& RemoteConfigManager::Configuration() {
 void RemoteConfigManager::CreateAndUpdateConfig() {
   auto& configuration = StoredConfiguration();
   if (!configuration) configuration = tf::ScriptableObject::CreateInstance<RemoteConfiguration>();
-  std::string json = Service().GetRemoteValue<std::string>(REMOTE_KEY).Value;
+  std::string json = Service()->GetRemoteValue<std::string>(REMOTE_KEY).Value;
   if (json.empty()) return;
   configuration->Overwrite(json);
 }
 
 void RemoteConfigManager::Initialize() {
-  Service().SubscribeFetchComplete(&RemoteConfigManager::CreateAndUpdateConfig);
-  Service().Initialize();
+  Service()->SubscribeFetchComplete(&RemoteConfigManager::CreateAndUpdateConfig);
+  Service()->Initialize();
 }
 
 void RemoteConfigManager::AddOrUpdateValue(const std::string& key, RemoteObject value) {
-  Service().AddOrUpdateValue(key, std::move(value));
+  Service()->AddOrUpdateValue(key, std::move(value));
 }
 
 int RemoteConfigManager::SubscribeFetchComplete(BaseRemoteConfigService::Handler handler) {
-  return Service().SubscribeFetchComplete(std::move(handler));
+  return Service()->SubscribeFetchComplete(std::move(handler));
 }
 
-void RemoteConfigManager::UnsubscribeFetchComplete(int token) { Service().UnsubscribeFetchComplete(token); }
+void RemoteConfigManager::UnsubscribeFetchComplete(int token) { Service()->UnsubscribeFetchComplete(token); }
 
 void RemoteConfigManager::Dispose() {
   StoredConfiguration().reset();
-  RemoteConfig() = std::make_shared<FirebaseRemoteConfigService>();
+  std::shared_ptr<BaseRemoteConfigService> fresh = std::make_shared<FirebaseRemoteConfigService>();
+  std::lock_guard lock(serviceLock);
+  RemoteConfig().swap(fresh);
 }
 
 }  // namespace Monetization::Runtime::RemoteConfig

@@ -28,7 +28,7 @@ class RemoteConfigManager {
   /// The three-step read of `key` as T. Never throws. Main thread.
   template <class T>
   static RemoteValue<T> GetRemoteValue(const std::string& key) {
-    return Service().GetRemoteValue<T>(key);
+    return Service()->GetRemoteValue<T>(key);
   }
   /// Subscribes to OnFetchComplete; returns the token for Unsubscribe. Any thread.
   static int SubscribeFetchComplete(BaseRemoteConfigService::Handler handler);
@@ -38,8 +38,8 @@ class RemoteConfigManager {
   /// subscribers are gone. Main thread.
   static void Dispose();
 
-  /// The service in use. Main thread.
-  static BaseRemoteConfigService& Service();
+  /// The service in use; callers keep the reference for the length of a call. Any thread.
+  static std::shared_ptr<BaseRemoteConfigService> Service();
 };
 
 }  // namespace Monetization::Runtime::RemoteConfig

@@ -103,5 +103,15 @@ TEST_F(DeviceTest, MemorySizeCanBeOverriddenUntilTheEngineShutsDown) {
   Engine::Initialize({});
 }
 
+TEST(SystemInfoTest, DecimalSeparatorFollowsTheLocalesLanguage) {
+  struct Case {
+    const char* locale;
+    char separator;
+  };
+  for (Case c : {Case{"de_DE.UTF-8", ','}, Case{"fr_FR", ','}, Case{"ru", ','}, Case{"pt_BR.UTF-8@euro", ','},
+                 Case{"en_US.UTF-8", '.'}, Case{"ja_JP", '.'}, Case{"C", '.'}, Case{"C.UTF-8", '.'}, Case{"", '.'}})
+    EXPECT_EQ(SystemInfo::DecimalSeparatorOf(c.locale), c.separator) << c.locale;
+}
+
 }  // namespace
 }  // namespace tf

@@ -28,10 +28,10 @@ void AnalyticsTest::SetUp() {
   tf::Application::SetContentPath(content);
   tf::Resources::UnloadAll();
   remote = {{"Taichi_Enabled", "false"}, {"Taichi_MaxValue", "0.15"}};
-  AnalyticsRemote::SetReader([this](const std::string& key) {
+  AnalyticsRemote::SetReader(AnalyticsRemote::TextReader([this](const std::string& key) {
     auto it = remote.find(key);
     return it == remote.end() ? std::string() : it->second;
-  });
+  }));
   AnalyticsRemote::SetStarter([] { tf::Journal::Append("Test", "StartRemoteConfig", ""); });
   GenericEventManager::ShowReward = false;
   GenericEventManager::NewSession = false;
@@ -43,7 +43,7 @@ void AnalyticsTest::SetUp() {
 
 void AnalyticsTest::TearDown() {
   AnalyticsManager::Reset();
-  AnalyticsRemote::SetReader(nullptr);
+  AnalyticsRemote::SetReader({});
   AnalyticsRemote::SetStarter(nullptr);
   ThreadDispatcher::Discard();
   tf::ServiceSettings::Reset();

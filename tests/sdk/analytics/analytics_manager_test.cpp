@@ -96,13 +96,17 @@ TEST_F(AnalyticsManagerTest, AppMetricaEventsReachOnlyAppMetrica) {
 
 TEST_F(AnalyticsManagerTest, RevenueFansOutInOrderWithTheSameSevenFirebaseParameters) {
   remote["AdCount"] = "5";  // keep the game's counter quiet: this is about the networks
+  remote["Taichi_Enabled"] = "true";
+  remote["Taichi_MaxValue"] = "0";  // the threshold campaign reports this very impression
   StartAnalytics();
   tf::Journal::Clear();
   AnalyticsManager::ReportAdRevenue(Banner(0.0004));
   EXPECT_EQ(Trace(), (Strings{"FirebaseAnalytics.LogEvent:ad_impression", "FirebaseAnalytics.LogEvent:ad_impression_D0",
-                              "FirebaseAnalytics.LogEvent:ad_impression_D7", "Adjust.TrackAdRevenue:applovin_max_sdk",
-                              "AppMetrica.ReportAdRevenue:NetA"}));
+                              "FirebaseAnalytics.LogEvent:ad_impression_D7",
+                              "FirebaseAnalytics.LogEvent:custom_ad_impression", "AppMetrica.ReportEvent:Monetization",
+                              "Adjust.TrackAdRevenue:applovin_max_sdk", "AppMetrica.ReportAdRevenue:NetA"}));
   auto firebase = Rows("FirebaseAnalytics", "LogEvent");
+  firebase.resize(3);  // the network's own three events; the campaign's has its two parameters
   const auto expected = nlohmann::json::parse(R"([
       {"name":"ad_platform","value":"AppLovin"}, {"name":"ad_source","value":"NetA"},
       {"name":"ad_unit_name","value":"unit-7"}, {"name":"ad_format","value":"Banner"},

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/device/system_info.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/lifecycle.h"
 #include "platform/services/appmetrica_service.h"
@@ -114,7 +115,25 @@ TEST_F(GenericEventManagerTest, RewardAndSessionCountersTakeOneImpressionPerFlag
   EXPECT_FALSE(GenericEventManager::NewSession.load());
 }
 
-TEST_F(GenericEventManagerTest, InstanceFollowsTheLiveObject) {
+TEST_F(GenericEventManagerTest, TheAppMetricaSumIsWrittenAsTheDeviceWritesNumbersAndTheStoredOneIsNot) {
+  tf::SystemInfo::SetDecimalSeparatorOverride(',');
+  remote["AdCount"] = "2";
+  counters->RevenueEvents(0.25);
+  EXPECT_EQ(tf::PlayerPrefs::GetString("revenue_adcount_OnImpression"), "0.25");
+  counters->RevenueEvents(0.5);
+  auto appMetrica = Rows("AppMetrica", "ReportEvent");
+  ASSERT_EQ(appMetrica.size(), 1u);
+  EXPECT_EQ(appMetrica[0].payload["parameters"], nlohmann::json::parse(R"({"AdCount":"0,75"})"));
+  EXPECT_EQ(Rows("FirebaseAnalytics", "LogEvent")[0].payload["parameters"][0]["value"], 0.75);
+}
+
+TEST_F(GenericEventManagerTest, InstanceFollowsTheFirstLiveObjectAndASecondOneIsRemoved) {
+  EXPECT_EQ(GenericEventManager::instance.load(), counters);
+  tf::GameObject* again = tf::GameObject::Create("Counters");
+  tf::Ref<tf::GameObject> second(again);
+  again->AddComponent<GenericEventManager>();
+  Frames(1);
+  EXPECT_FALSE(second) << "a reloaded scene's counters would count every impression twice";
   EXPECT_EQ(GenericEventManager::instance.load(), counters);
   tf::Destroy(&counters->gameObject());
   Frames(1);

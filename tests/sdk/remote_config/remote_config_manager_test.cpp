@@ -7,6 +7,7 @@
 #include "platform/android/android_plugins.h"
 #include "platform/services/remote_config_stand_in.h"
 #include "platform/services/service_settings.h"
+#include "sdk/analytics/analytics_remote.h"
 #include "sdk/core/thread_dispatcher.h"
 #include "sdk/remote_config/firebase_remote_config_service.h"
 #include "sdk/remote_config/remote_config_manager.h"
@@ -97,6 +98,7 @@ TEST_F(RemoteConfigManagerTest, ARemoteTextThatIsNotTheTypeAskedFallsBackToTheDe
   EXPECT_EQ(sdk.Count(tf::LogType::Error, "[Firebase] 1st RemoteValue of key 'AdCount' failed!"), 1);
   EXPECT_EQ(sdk.Count(tf::LogType::Error, "[Firebase] Exception > "), 1);
   EXPECT_EQ(RemoteConfigManager::GetRemoteValue<std::string>("AdCount").Value, "three") << "as text it is fine";
+  EXPECT_EQ(Analytics::AnalyticsRemote::GetInt("AdCount"), 2) << "analytics reads through the same typed fallback";
 }
 
 TEST_F(RemoteConfigManagerTest, RegisteringAKeyTwiceKeepsTheLastValueAndSaysSo) {
