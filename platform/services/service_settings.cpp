@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "platform/device/reachability.h"
 #include "platform/engine/content_loader.h"
 #include "platform/engine/debug.h"
 
@@ -13,6 +14,11 @@ nlohmann::json& Settings() {
   return settings;
 }
 }  // namespace
+
+bool ServiceSettings::Offline() {
+  return Value<bool>("/network/offline", false) ||
+         Reachability::internetReachability() == NetworkReachability::NotReachable;
+}
 
 bool ServiceSettings::Load(const std::filesystem::path& file) {
   nlohmann::json doc = ContentLoader::ReadJsonFile(file.string());

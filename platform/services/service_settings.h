@@ -28,8 +28,9 @@ class ServiceSettings {
       return fallback;
     }
   }
-  /// Whether the stand-ins behave as if the device had no network ("/network/offline").
-  static bool Offline() { return Value<bool>("/network/offline", false); }
+  /// Whether the stand-ins answer as without a network: the "/network/offline" switch, or no
+  /// network the device can reach (as a real service's request would fail). Any thread.
+  static bool Offline();
   static void Reset();
 };
 

@@ -12,6 +12,8 @@
 #include "platform/engine/application.h"
 #include "platform/services/journal.h"
 #include "platform/services/remote_config_stand_in.h"
+
+#include "platform/device/reachability.h"
 #include "platform/services/service_settings.h"
 #include "tests/support/engine_fixture.h"
 
@@ -130,9 +132,11 @@ TEST_F(RemoteConfigStandInTest, FailedFetchesReportFailureWithTheReasonAndChange
     bool offline;
     double failureRate;
     const char* reason;
+    bool noNetwork = false;  // no interface the device could reach the server through
   };
   const Case cases[] = {
       {"offline", Fixture("remote_config/template.json").string(), true, 0, "unreachable"},
+      {"no network", Fixture("remote_config/template.json").string(), false, 0, "unreachable", true},
       {"server error", Fixture("remote_config/template.json").string(), false, 1, "internal error"},
       {"missing file", (dir / "absent.json").string(), false, 0, "cannot be read"},
       {"not JSON", Fixture("remote_config/truncated.json").string(), false, 0, "not JSON"},
@@ -147,6 +151,7 @@ TEST_F(RemoteConfigStandInTest, FailedFetchesReportFailureWithTheReasonAndChange
     RemoteConfigStandIn::UseTemplate(c.templateSource);
     ServiceSettings::Override("/network/offline", c.offline);
     ServiceSettings::Override("/remoteConfig/failureRate", c.failureRate);
+    if (c.noNetwork) Reachability::SetOverride(NetworkReachability::NotReachable);
     SetDefaults({{"ShowAdAfterLevel", 3}});
     LogCapture log;
     RemoteTaskResult result = Fetch();
