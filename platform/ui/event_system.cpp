@@ -70,6 +70,12 @@ void EventSystem::OnDisable() {
 }
 EventSystem* EventSystem::current() { return state.instances.empty() ? nullptr : state.instances.back(); }
 
+EventSystem* EventSystem::currentBesides(const EventSystem* excluded) {
+  for (auto it = state.instances.rbegin(); it != state.instances.rend(); ++it)
+    if (*it != excluded) return *it;
+  return nullptr;
+}
+
 GameObject* EventSystem::currentSelectedGameObject() { return state.selected.get(); }
 void EventSystem::SetSelectedGameObject(GameObject* object) { state.selected = object; }
 

@@ -64,6 +64,8 @@ class EventSystem : public Behaviour {
 
   /// The enabled EventSystem enabled most recently, or nullptr when the scene has none.
   static EventSystem* current();
+  /// As current(), leaving `excluded` out: whether anything else would serve if it went.
+  static EventSystem* currentBesides(const EventSystem* excluded);
 
   /// The object last pressed or selected by code; nullptr when none or destroyed.
   static GameObject* currentSelectedGameObject();

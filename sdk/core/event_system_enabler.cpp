@@ -6,8 +6,7 @@ namespace Monetization {
 
 void EventSystemEnabler::OnEnable() {
   // The template's own event system may have become current a moment ago; it does not count.
-  tf::EventSystem* current = tf::EventSystem::current();
-  const bool none = current == nullptr || current == m_EventSystem.get();
+  const bool none = tf::EventSystem::currentBesides(m_EventSystem.get()) == nullptr;
   if (m_InputModule) m_InputModule->SetEnabled(none);
   if (m_EventSystem) m_EventSystem->SetEnabled(none);
 }
