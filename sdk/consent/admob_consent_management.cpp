@@ -74,6 +74,9 @@ void AdmobConsentManagement::Initialize(const ConsentConfiguration& settings, Co
 }
 
 void AdmobConsentManagement::Complete(const std::string& outcome) {
+  // Whatever ended the flow, the form is not coming: a later focus loss (the player switching
+  // apps) must not freeze the game with nothing left to unfreeze it.
+  tryingToLoadAndShowConsent_ = false;
   std::vector<ConsentCallback> chain;
   {
     std::lock_guard lock(mutex_);

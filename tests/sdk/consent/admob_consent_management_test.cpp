@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/engine/application.h"
+
 #include "platform/android/android_plugins.h"
 #include "platform/audio/audio_system.h"
 #include "platform/device/system_info.h"
@@ -189,6 +191,11 @@ TEST_F(ConsentFlowTest, OutcomesAndWhatTheNetworksAreTold) {
     EXPECT_TRUE(MonetizationPreferences::HasUserConsent.Get());
     EXPECT_EQ(MonetizationPreferences::ConsentEuropeanArea.Get(), c.area);
     EXPECT_EQ(LastFirebaseConsent()["AdPersonalization"], c.firebase);
+    // Once the flow has ended, leaving the app does not freeze the game.
+    tf::Application::NotifyFocus(false);
+    tf::Application::NotifyFocus(true);
+    EXPECT_FLOAT_EQ(tf::Time::timeScale(), 1.0f);
+    EXPECT_FALSE(tf::AudioListener::pause());
   }
 }
 
