@@ -87,6 +87,17 @@ JavaValue AndroidJavaObject::Call(const std::string& method, const JavaArgs& arg
   return Guarded(className_ + "." + method, [&] { return (*call)(*this, args); });
 }
 
+JavaValue AndroidJavaObject::CallOrThrow(const std::string& method, const JavaArgs& args) {
+  auto definition = JavaClassRegistry::Find(className_);
+  const auto* call = definition ? FindEntry(definition->methods, method) : nullptr;
+  if (!call) throw JavaException("no method \"" + method + "\" on \"" + className_ + "\"");
+  try {
+    return (*call)(*this, args);
+  } catch (const std::exception& e) {
+    throw JavaException(className_ + "." + method + ": " + e.what());
+  }
+}
+
 JavaValue AndroidJavaClass::CallStatic(const std::string& method, const JavaArgs& args) const {
   auto definition = JavaClassRegistry::Find(className_);
   if (!definition) {

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <variant>
 #include <vector>
@@ -25,6 +26,12 @@ using JavaArgs = std::vector<JavaValue>;
 
 /// Whether `value` holds nothing (a null or void result).
 inline bool IsEmpty(const JavaValue& value) { return std::holds_alternative<std::monostate>(value); }
+
+/// A failure on the Java side of a call, as the caller sees it.
+class JavaException : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
 
 /// A desktop implementation of one Java class.
 struct JavaClassDefinition {
@@ -59,6 +66,9 @@ class AndroidJavaObject : public std::enable_shared_from_this<AndroidJavaObject>
 
   /// Calls instance method `method`; empty (and one error line) when the class lacks it. Any thread.
   JavaValue Call(const std::string& method, const JavaArgs& args = {});
+  /// As Call, but what the Java side throws (or a missing method) reaches the caller as a
+  /// JavaException, for callers that must react to the failure. Any thread.
+  JavaValue CallOrThrow(const std::string& method, const JavaArgs& args = {});
   const std::string& className() const { return className_; }
   /// The desktop state given at construction, cast to T; nullptr when absent.
   template <class T>

@@ -83,8 +83,12 @@ void InternetPanelObject::OpenWifiSettings() {
   } else if (!tf::AndroidJavaClass("android.content.Intent").Exists()) {
     failure = "android.content.Intent is unavailable";
   } else {
-    activity->Call("startActivity", {tf::AndroidJavaObject::New("android.content.Intent", {action})});
-    return;
+    try {
+      activity->CallOrThrow("startActivity", {tf::AndroidJavaObject::New("android.content.Intent", {action})});
+      return;
+    } catch (const tf::JavaException& e) {
+      failure = e.what();
+    }
   }
   tf::Debug::LogError("OpenWifiSettings failed: " + failure);
   MobileToast::Show(NoInternetText, false);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "platform/android/android_intents.h"
 #include "platform/android/android_java.h"
 #include "platform/android/android_plugins.h"
@@ -152,14 +154,19 @@ TEST_F(InternetPanelTest, AFailedWifiPickerDegradesToTheToast) {
   Launch();
   Frames(1);
   ASSERT_NE(Panel(), nullptr);
-  tf::AndroidToasts::ClearShown();
-  WithoutJavaClass noActivity(tf::ActivityClass);
-  tf::LogCapture console;
-  Panel()->GetComponent<InternetPanelObject>()->OpenWifiSettings();
-  ASSERT_EQ(tf::AndroidToasts::Shown().size(), 1u);
-  EXPECT_EQ(tf::AndroidToasts::Shown()[0].text, "No Internet Connection!");
-  EXPECT_EQ(console.Count(tf::LogType::Error, "OpenWifiSettings failed"), 1);
-  EXPECT_EQ(tf::Reachability::WifiPickerRequests(), 0);
+  for (const char* failure : {"no activity", "no picker on the device"}) {
+    SCOPED_TRACE(failure);
+    tf::AndroidToasts::ClearShown();
+    std::optional<WithoutJavaClass> noActivity;
+    if (failure == std::string("no activity")) noActivity.emplace(tf::ActivityClass);
+    tf::Reachability::SetWifiPickerAvailable(failure == std::string("no activity"));
+    tf::LogCapture console;
+    Panel()->GetComponent<InternetPanelObject>()->OpenWifiSettings();
+    ASSERT_EQ(tf::AndroidToasts::Shown().size(), 1u);
+    EXPECT_EQ(tf::AndroidToasts::Shown()[0].text, "No Internet Connection!");
+    EXPECT_EQ(console.Count(tf::LogType::Error, "OpenWifiSettings failed"), 1);
+    EXPECT_EQ(tf::Reachability::WifiPickerRequests(), 0);
+  }
 }
 
 TEST(SystemLanguageTest, LocaleNamesGiveLanguageNames) {
