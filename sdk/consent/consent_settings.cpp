@@ -86,6 +86,4 @@ void AdjustConsentSettings::ApplySettings(const ConsentInfo& consentInfo) {
   Message::Log(Tag::Adjust, "Consent Applied");
 }
 
-std::string NpaExtra() { return MonetizationPreferences::PersonalizedAds.Get() ? "0" : "1"; }
-
 }  // namespace Monetization

@@ -1,6 +1,6 @@
 #pragma once
 // What each network is told of the consent decision. AdMob is told on every ad request instead,
-// through the "npa" extra (NpaExtra below).
+// through the "npa" extra of MonetizationConstants::CreateAdRequest.
 
 #include <functional>
 #include <string>
@@ -35,9 +35,5 @@ class AdjustConsentSettings final : public IConsentSettingsService {
  public:
   void ApplySettings(const ConsentInfo& consentInfo) override;
 };
-
-/// The AdMob request extra "npa": "0" when ads may be personalised (stored PersonalizedAds),
-/// else "1". Any thread.
-std::string NpaExtra();
 
 }  // namespace Monetization

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine/application.h"
+#include "sdk/core/monetization_constants.h"
 
 #include "platform/android/android_plugins.h"
 #include "platform/audio/audio_system.h"
@@ -127,7 +128,8 @@ TEST_F(ConsentTest, EveryNetworkIsToldTheStoredDecision) {
     EXPECT_EQ(adjust.at("eea"), c.eea);
     EXPECT_EQ(adjust.at("ad_personalization"), c.personalization);
     EXPECT_EQ(adjust.at("ad_user_data"), c.personalization);
-    EXPECT_EQ(NpaExtra(), c.npa);
+    const AdRequest request = MonetizationConstants::CreateAdRequest();  // what every AdMob request carries
+    EXPECT_EQ(request.extras, (std::vector<std::pair<std::string, std::string>>{{"npa", c.npa}}));
   }
 }
 
