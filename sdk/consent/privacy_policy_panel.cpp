@@ -13,21 +13,17 @@
 #include "sdk/core/mobile_toast.h"
 #include "sdk/core/monetization_debugger.h"
 #include "sdk/core/monetization_initialize_on_load.h"
+#include "sdk/core/lock_free_subscribers.h"
 #include "sdk/core/monetization_links.h"
 #include "sdk/core/monetization_preferences.h"
 
 namespace Monetization {
 namespace {
 
-struct Subscribers {
-  std::mutex mutex;
-  std::vector<std::pair<int, Action>> list;
-  int lastToken = 0;
-  static Subscribers& Get() {
-    static Subscribers subscribers;
-    return subscribers;
-  }
-};
+LockFreeSubscribers<Action>& Subscribers() {
+  static LockFreeSubscribers<Action> subscribers;
+  return subscribers;
+}
 
 // The panel that is up, for the accept press of the command line; main thread only.
 tf::Ref<PrivacyPolicyPanel> shownPanel;
@@ -57,23 +53,12 @@ int PrivacyPolicyPanel::SubscribeOnPolicyAccepted(Action callback) {
     callback();
     return 0;
   }
-  auto& s = Subscribers::Get();
-  std::lock_guard lock(s.mutex);
-  s.list.emplace_back(++s.lastToken, std::move(callback));
-  return s.lastToken;
+  return Subscribers().Subscribe(std::move(callback));
 }
 
-void PrivacyPolicyPanel::UnsubscribeOnPolicyAccepted(int token) {
-  auto& s = Subscribers::Get();
-  std::lock_guard lock(s.mutex);
-  std::erase_if(s.list, [token](const auto& entry) { return entry.first == token; });
-}
+void PrivacyPolicyPanel::UnsubscribeOnPolicyAccepted(int token) { Subscribers().Unsubscribe(token); }
 
-int PrivacyPolicyPanel::PendingSubscribers() {
-  auto& s = Subscribers::Get();
-  std::lock_guard lock(s.mutex);
-  return static_cast<int>(s.list.size());
-}
+int PrivacyPolicyPanel::PendingSubscribers() { return static_cast<int>(Subscribers().Snapshot().size()); }
 
 bool PrivacyPolicyPanel::PressAccept() {
   PrivacyPolicyPanel* panel = shownPanel.get();
@@ -97,20 +82,12 @@ void PrivacyPolicyPanel::Start() {
 }
 
 void PrivacyPolicyPanel::OnDestroy() {
-  auto& s = Subscribers::Get();
-  std::lock_guard lock(s.mutex);
-  s.list.clear();
+  Subscribers().TakeAll();
 }
 
 void PrivacyPolicyPanel::Accept() {
   MonetizationPreferences::PrivacyPolicy.Set(true);
-  std::vector<std::pair<int, Action>> waiting;
-  {
-    auto& s = Subscribers::Get();
-    std::lock_guard lock(s.mutex);
-    waiting.swap(s.list);
-  }
-  for (auto& [token, callback] : waiting) callback();
+  for (auto& subscriber : Subscribers().TakeAll()) subscriber.handler();
   if (m_Canvas) m_Canvas->SetEnabled(false);
   ReportExtras("Accepted");
 }

@@ -7,7 +7,6 @@
 #include <atomic>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <vector>
 
 #include "platform/engine/component.h"
@@ -25,9 +24,9 @@ class PrivacyPolicyPanel : public tf::Behaviour {
   tf::Ref<tf::Button> acceptButton;
 
   /// Calls `callback` now when the policy is accepted, else keeps it for Accept. Returns a token
-  /// for Unsubscribe (0 when it was not kept). Main thread.
+  /// for Unsubscribe (0 when it was not kept). Any thread; the kept list changes lock-free.
   static int SubscribeOnPolicyAccepted(Action callback);
-  /// Forgets a kept subscriber; an unknown token is ignored. Main thread.
+  /// Forgets a kept subscriber; an unknown token is ignored. Any thread.
   static void UnsubscribeOnPolicyAccepted(int token);
   /// Kept subscribers waiting for acceptance. Main thread.
   static int PendingSubscribers();

@@ -3,7 +3,6 @@
 // and may come from any thread (ad callbacks read thresholds); the fetch-complete notification
 // can be (un)subscribed from any thread without a lock.
 
-#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -11,6 +10,7 @@
 #include <variant>
 #include <vector>
 
+#include "sdk/core/lock_free_subscribers.h"
 #include "sdk/remote_config/fetch_source.h"
 
 namespace Monetization::Runtime::RemoteConfig {
@@ -37,10 +37,7 @@ constexpr TypeCode TypeCodeOf() {
 class BaseRemoteConfigService {
  public:
   using Handler = std::function<void()>;
-  BaseRemoteConfigService() = default;
-  BaseRemoteConfigService(const BaseRemoteConfigService&) = delete;
-  BaseRemoteConfigService& operator=(const BaseRemoteConfigService&) = delete;
-  virtual ~BaseRemoteConfigService();
+  virtual ~BaseRemoteConfigService() = default;
 
   /// Hands the defaults to the remote service and fetches once. Main thread.
   virtual void Initialize() = 0;
@@ -68,22 +65,7 @@ class BaseRemoteConfigService {
   void InvokeOnFetchComplete();
 
  private:
-  struct Subscriber {
-    int token;
-    Handler handler;
-  };
-  // One published list of subscribers. A change builds a new version from the one it saw and
-  // installs it by compare-and-swap, retrying on the version another writer installed first.
-  // Published versions never change and are kept, chained, until the service goes, so a raise
-  // or a writer still reading an older one never sees it freed.
-  struct Version {
-    std::vector<Subscriber> subscribers;
-    const Version* previous = nullptr;
-  };
-  template <class Change>
-  void Publish(Change change);
-  std::atomic<const Version*> onFetchComplete_{nullptr};
-  std::atomic<int> lastToken_{0};
+  LockFreeSubscribers<Handler> onFetchComplete_;
 };
 
 }  // namespace Monetization::Runtime::RemoteConfig
