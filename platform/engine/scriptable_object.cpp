@@ -13,6 +13,20 @@ nlohmann::json JsonUtility::ToJson(const Object& object) {
   return out;
 }
 
+std::string JsonUtility::ToJsonText(const Object& object) {
+  // nlohmann's objects sort their members; the text is built member by member to keep order.
+  std::string text = "{";
+  if (const TypeInfo* info = TypeRegistry::Find(typeid(object))) {
+    for (const FieldInfo* f : info->AllFields()) {
+      nlohmann::json value;
+      f->write(object, value);
+      if (text.size() > 1) text += ',';
+      text += nlohmann::json(f->name).dump() + ':' + value.dump();
+    }
+  }
+  return text + "}";
+}
+
 bool JsonUtility::FromJsonOverwrite(const nlohmann::json& json, Object& object, const std::string& source) {
   const TypeInfo* info = TypeRegistry::Find(typeid(object));
   ReadContext ctx(source);

@@ -33,6 +33,9 @@ class JsonUtility {
  public:
   /// Every registered field of `object` as a JSON object; {} for an unregistered type.
   static nlohmann::json ToJson(const Object& object);
+  /// The same as compact JSON text with the members in declaration order (base class first), as
+  /// the object's fields read: {"ShowInternetPopup":true,"NextInterstitialDelay":10}.
+  static std::string ToJsonText(const Object& object);
   /// Fills the fields present in `json` by name, leaving the others; false and one error line
   /// (naming `source`) when a value has the wrong type. Unknown members are ignored.
   static bool FromJsonOverwrite(const nlohmann::json& json, Object& object, const std::string& source = "json");

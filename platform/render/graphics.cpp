@@ -60,6 +60,17 @@ void FillFan(Vector2 centre, const std::vector<Vector2>& outline, Color color) {
   Graphics::DrawTriangles(nullptr, v.data(), static_cast<int>(v.size()));
 }
 
+// The asked size, shrunk (keeping its shape) to fit the display's usable area: a portrait window
+// taller than a laptop screen would run off it.
+void FitToDisplay(int& width, int& height) {
+  SDL_Rect usable;
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return;
+  const double room = 0.95;  // leave the window's frame and title bar on screen
+  const double scale = std::min({1.0, usable.w * room / width, usable.h * room / height});
+  width = static_cast<int>(width * scale);
+  height = static_cast<int>(height * scale);
+}
+
 }  // namespace
 
 bool Graphics::OpenWindow(const WindowOptions& options) {
@@ -71,8 +82,10 @@ bool Graphics::OpenWindow(const WindowOptions& options) {
     }
     target.videoStarted = true;
   }
-  target.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   options.width, options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  int width = options.width, height = options.height;
+  FitToDisplay(width, height);
+  target.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                   height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!target.window) {
     Debug::LogError(std::string("Graphics: cannot open a window: ") + SDL_GetError());
     return false;

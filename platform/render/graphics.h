@@ -38,7 +38,8 @@ struct Pixel {
 
 struct WindowOptions {
   std::string title = "Tiny Fixes";
-  /// Initial window size in real pixels; the logical screen is scaled into it.
+  /// Initial window size in real pixels, shrunk to fit the display; the logical screen is scaled
+  /// into it.
   int width = 540;
   int height = 960;
 };

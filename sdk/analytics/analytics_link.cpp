@@ -8,6 +8,7 @@
 #include "sdk/analytics/app_metrica_analytics_network.h"
 #include "sdk/core/logger_service.h"
 #include "sdk/core/monetization_links.h"
+#include "sdk/core/type_name.h"
 
 namespace Monetization::Runtime::Analytics {
 namespace {
@@ -20,7 +21,7 @@ class AnalyticsLink final : public IAnalyticsLink {
     AnalyticsManager::SendAppMetricaEvent(name, json);
   }
   void ReportUnhandledException(const std::exception& error) override {
-    tf::AppMetricaService::ReportUnhandledException(typeid(error).name(), error.what(), FormatException(error));
+    tf::AppMetricaService::ReportUnhandledException(ReadableTypeName(typeid(error)), error.what(), FormatException(error));
   }
 };
 

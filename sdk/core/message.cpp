@@ -1,8 +1,5 @@
 #include "sdk/core/message.h"
 
-#include <cxxabi.h>
-
-#include <cstdlib>
 #include <memory>
 #include <typeinfo>
 
@@ -10,6 +7,7 @@
 #include "platform/engine/application.h"
 #include "platform/engine/debug.h"
 #include "sdk/core/logger_service.h"
+#include "sdk/core/type_name.h"
 
 namespace Monetization {
 namespace {
@@ -22,16 +20,9 @@ ILoggerService& Logger() {
   return *m_logger;
 }
 
-std::string TypeNameOf(const std::exception& error) {
-  const char* raw = typeid(error).name();
-  int status = 0;
-  std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(raw, nullptr, nullptr, &status), std::free);
-  return status == 0 && demangled ? demangled.get() : raw;
-}
-
 }  // namespace
 
-const char* TagName(Tag tag) {
+std::string TagName(Tag tag) {
   switch (tag) {
     case Tag::SDK: return "SDK";
     case Tag::Admob: return "Admob";
@@ -46,13 +37,13 @@ const char* TagName(Tag tag) {
     case Tag::Dispatcher: return "Dispatcher";
     case Tag::AppCycle: return "AppCycle";
   }
-  return "9";  // the reserved value is the only one without a name
+  return std::to_string(static_cast<int>(tag));
 }
 
 std::string FormatLine(Tag tag, const std::string& text) { return std::string("[") + TagName(tag) + "] " + text; }
 
 std::string FormatException(const std::exception& error) {
-  return std::string("Exception > Message : ") + error.what() + ", StackTrace : " + TypeNameOf(error);
+  return std::string("Exception > Message : ") + error.what() + ", StackTrace : " + ReadableTypeName(typeid(error));
 }
 
 MonetizationLoggerAndroid::MonetizationLoggerAndroid() : m_logger(tf::LoggerPluginClass) {}

@@ -81,7 +81,7 @@ std::future<void> MonetizationInitializeOnLoad::Initialize() {
 void MonetizationInitializeOnLoad::SetDefaultRemoteValues() {
   IRemoteConfigLink& remote = MonetizationLinks::Remote();
   if (auto* defaults = LoadRequired<tf::ScriptableObject>(MonetizationConfigurationsPath::Remote, "AdsSettings default"))
-    remote.AddOrUpdateValue("AdsSettings", tf::JsonUtility::ToJson(*defaults).dump());
+    remote.AddOrUpdateValue("AdsSettings", tf::JsonUtility::ToJsonText(*defaults));
   remote.AddOrUpdateValue("Taichi_Enabled", false);
   remote.AddOrUpdateValue("Taichi_MaxValue", 0.15f);
   remote.SubscribeFetchComplete([] {

@@ -2,6 +2,7 @@
 // Tag: the area an SDK log line belongs to; printed by name in front of every line.
 
 #include <cstdint>
+#include <string>
 
 namespace Monetization {
 
@@ -22,6 +23,6 @@ enum class Tag : std::int32_t {
 };
 
 /// The enumerator's name ("SDK", "Admob"); the decimal value for a value without a name.
-const char* TagName(Tag tag);
+std::string TagName(Tag tag);
 
 }  // namespace Monetization

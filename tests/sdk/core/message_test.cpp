@@ -65,7 +65,8 @@ TEST(MessageTest, TagNamesFollowTheEnumeration) {
   };
   for (Case c : {Case{Tag::SDK, "SDK"}, Case{Tag::Admob, "Admob"}, Case{Tag::Appmetrica, "Appmetrica"},
                  Case{Tag::GameAnalytics, "GameAnalytics"}, Case{Tag::InAppReview, "InAppReview"},
-                 Case{Tag::Dispatcher, "Dispatcher"}, Case{Tag::AppCycle, "AppCycle"}})
+                 Case{Tag::Dispatcher, "Dispatcher"}, Case{Tag::AppCycle, "AppCycle"},
+                 Case{static_cast<Tag>(9), "9"}, Case{static_cast<Tag>(42), "42"}})
     EXPECT_EQ(FormatLine(c.tag, "x"), std::string("[") + c.name + "] x");
   EXPECT_EQ(static_cast<int>(Tag::InAppReview), 10);
 }
