@@ -32,6 +32,14 @@ void ConfigureServices(const tf::CommandLine& line) {
   if (!line.remoteConfig.empty()) tf::RemoteConfigStandIn::UseTemplate(line.remoteConfig);
 }
 
+// A headless replay without --frames ends on its own: the script's last event, then two seconds
+// for what it set going (a throw, a completion panel) to play out.
+void RunReplayToItsEnd() {
+  constexpr int SettleFrames = 120;
+  while (tf::InputScript::IsPlaying() && !tf::Application::IsQuitRequested()) tf::Engine::RunFrame();
+  for (int i = 0; i < SettleFrames && !tf::Application::IsQuitRequested(); ++i) tf::Engine::RunFrame();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -86,9 +94,11 @@ int main(int argc, char** argv) {
     AutoplayLimits limits;
     limits.screenshotDir = line->autoplayShots;
     result = RunAutoplay(*line->autoplay, std::cout, limits);
-  }
-  else
+  } else if (line->headless && !line->replay.empty() && line->frames < 0) {
+    RunReplayToItsEnd();
+  } else {
     tf::Engine::Run(line->frames);
+  }
   if (!line->record.empty()) recorder.Stop();
   tf::Engine::Shutdown();
   tf::Journal::Close();
