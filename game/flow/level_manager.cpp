@@ -14,6 +14,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "platform/ui/ui_tweens.h"
 
 namespace {
 int VisibleLevels() { return tf::PlayerPrefs::GetInt("VisibleLevels"); }
@@ -42,8 +43,7 @@ void LevelManager::Start() {
   if (!controller || !controller->LevelDescriptionText) return;
   tf::Ref<tf::Text> text = controller->LevelDescriptionText;
   text->gameObject().SetActive(true);
-  tf::Tweens::Typewriter(
-      text, [text](const std::string& shown) { text->text = shown; }, LevelDescription, 0.5f, true);
+  tf::UITweens::Typewriter(*text, LevelDescription, 0.5f);
 }
 
 tf::Sequence LevelManager::Playing(std::string levelStartValue) {
@@ -86,9 +86,7 @@ tf::Sequence LevelManager::LevelComp() {
   if (GamePlayDragSound) GamePlayDragSound->Stop();
   if (_MainController* c = _MainController::instance) {
     if (tf::Ref<tf::RectTransform> panel = c->GamePlayPanel)
-      tf::Tweens::To<float>(
-          panel, [panel] { return panel->anchoredPosition.y; }, [panel](float y) { panel->anchoredPosition.y = y; },
-          360.0f, 0.4f);
+      tf::UITweens::AnchorPosY(*panel, 360.0f, 0.4f);
     SetShown(c->FinalPar, true);
     if (c->TickSymbol) tf::Tweens::Scale(*c->TickSymbol, 1.0f, 0.5f).SetEase(tf::Ease::OutBounce);
     Play(c->TickSound);

@@ -12,12 +12,14 @@
 #include "platform/engine/resources.h"
 #include "platform/engine/scene_manager.h"
 #include "platform/engine/type_registry.h"
+#include "platform/render/render_tweens.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/storage/player_prefs.h"
 #include "platform/tween/tween.h"
 #include "platform/ui/button.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "platform/ui/ui_tweens.h"
 
 using tf::PlayerPrefs;
 
@@ -116,15 +118,12 @@ tf::Sequence _MainController::FadeAnim(float time) {
   tf::Ref<tf::SpriteRenderer> screen = AnimScreen;
   if (screen) {
     screen->gameObject().SetActive(true);
-    tf::Tweens::ToAlpha(
-        screen, [screen] { return screen->color; }, [screen](tf::Color c) { screen->color = c; }, 1, time);
+    tf::RenderTweens::Fade(*screen, 1, time);
   }
   if (_cam) tf::Tweens::OrthoSize(*_cam, 8, time);
   if (CamSwapSound && CamSwapSound->isActiveAndEnabled()) CamSwapSound->Play();
   co_await tf::WaitSeconds(time);
-  if (screen)
-    tf::Tweens::ToAlpha(
-        screen, [screen] { return screen->color; }, [screen](tf::Color c) { screen->color = c; }, 0, time);
+  if (screen) tf::RenderTweens::Fade(*screen, 0, time);
   if (_cam) tf::Tweens::OrthoSize(*_cam, 11, time);
   co_await tf::WaitSeconds(time);
   if (screen) screen->gameObject().SetActive(false);
@@ -152,9 +151,7 @@ tf::Sequence _MainController::LevelComplete() {
   SetShown(LevelCompPanel, true);
   if (TickSymbol) TickSymbol->gameObject().SetActive(false);
   if (tf::Ref<tf::RectTransform> ribbon = Ribbon) {
-    tf::Tweens::To<float>(
-        ribbon, [ribbon] { return ribbon->anchoredPosition.y; }, [ribbon](float y) { ribbon->anchoredPosition.y = y; },
-        -190.0f, 0.6f);
+    tf::UITweens::AnchorPosY(*ribbon, -190.0f, 0.6f);
     tf::Tweens::Scale(ribbon->transform(), 1.0f, 0.6f).SetEase(tf::Ease::OutBounce);
   }
   if (LevelManager::instance && LevelManager::instance->GamePlayDragSound) LevelManager::instance->GamePlayDragSound->Stop();

@@ -12,6 +12,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_tweens.h"
 
 namespace {
 // The frame-rate rule is one handler for the whole process, however often the splash starts.
@@ -20,11 +21,9 @@ bool frameRateRuleSubscribed = false;
 // UI elements are placed by their rectangle, so a move of the logo is a move of its anchored
 // position (canvas units); objects outside a canvas move their local position.
 tf::Tween MoveInCanvas(tf::Transform& transform, tf::Vector2 to, float seconds) {
-  if (!transform.gameObject().GetComponent<tf::RectTransform>())
-    return tf::Tweens::LocalMove(transform, {to.x, to.y, 0}, seconds);
-  tf::Ref<tf::RectTransform> rect = transform.gameObject().GetComponent<tf::RectTransform>();
-  return tf::Tweens::To<tf::Vector2>(
-      rect, [rect] { return rect->anchoredPosition; }, [rect](tf::Vector2 v) { rect->anchoredPosition = v; }, to, seconds);
+  if (auto* rect = transform.gameObject().GetComponent<tf::RectTransform>())
+    return tf::UITweens::AnchorPos(*rect, to, seconds);
+  return tf::Tweens::LocalMove(transform, {to.x, to.y, 0}, seconds);
 }
 }  // namespace
 
@@ -72,9 +71,7 @@ tf::Sequence SplashObj::SplashSequence() {
   if (bar) MoveInCanvas(*bar, {0, -463}, 1).SetEase(tf::Ease::OutBack);
   co_await tf::WaitSeconds(1.2f);
   if (tf::Ref<tf::Image> fill = fillbar) {
-    tf::Tweens::To<float>(
-        fill, [fill] { return fill->fillAmount; }, [fill](float v) { fill->fillAmount = v; }, 1.0f, 6)
-        .OnComplete([] { tf::SceneManager::LoadScene("Gameplay"); });
+    tf::UITweens::FillAmount(*fill, 1.0f, 6).OnComplete([] { tf::SceneManager::LoadScene("Gameplay"); });
   } else {
     co_await tf::WaitSeconds(6);
     tf::SceneManager::LoadScene("Gameplay");

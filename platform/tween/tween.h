@@ -5,6 +5,11 @@
 //   Tweens::LocalRotate(transform, {0, 0, 30}, 1.0f).SetEase(Ease::Linear).SetLoops(-1, LoopType::Yoyo);
 //   Tweens::Kill(&wing->transform());    // every tween of that transform, none completed
 //
+// Sprites and UI elements have typed tweens beside them, targeting the component they drive:
+// RenderTweens (platform/render/render_tweens.h) for sprite colour and fades, UITweens
+// (platform/ui/ui_tweens.h) for UI colour, fill, anchored position and typed text. Prefer them
+// to a hand-written getter/setter pair with To.
+//
 // Rules:
 // - Tweens advance once per frame in the engine's tween phase, after Update, timed sequences and
 //   delayed calls and before animation and LateUpdate. Game time (scaled) unless SetRealTime.
