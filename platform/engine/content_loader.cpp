@@ -21,6 +21,10 @@ std::vector<std::string>& PrefabStack() {
   return stack;
 }
 
+// Documents being built right now. A nested build (a placed prefab) hands its errors to the
+// build around it, so only the outermost one logs them.
+int runningBuilds = 0;
+
 struct PendingFields {
   Component* component;
   const nlohmann::json* json;
@@ -35,7 +39,7 @@ struct PendingParent {
 
 class Builder {
  public:
-  Builder(const std::string& file, Scene& scene) : ctx_(file), scene_(scene) {
+  Builder(const std::string& file, Scene& scene, bool oneRoot) : ctx_(file), scene_(scene), oneRoot_(oneRoot) {
     ctx_.resolveObject = [this](std::string_view id) -> GameObject* {
       auto it = ids_.find(std::string(id));
       return it == ids_.end() ? nullptr : it->second.get();
@@ -154,6 +158,8 @@ class Builder {
       ctx_.Fail("expected a prefab with at least one object");
       return nullptr;
     }
+    // BuildPrefab hands back one root (any others hang under it), so the placement's id,
+    // pose and overrides name the whole prefab.
     for (GameObject* r : inner.roots) built_.push_back(r);
     GameObject* root = inner.roots.front();
     root->SetName(prefab->name());
@@ -290,6 +296,13 @@ class Builder {
     }
     for (GameObject* o : created_)
       if (!o->transform().parent()) result.roots.push_back(o);
+    if (oneRoot_ && result.roots.size() > 1) {
+      // A prefab stands for one object: the extra roots hang under the first, keeping their
+      // local values, before anything wakes.
+      for (size_t i = 1; i < result.roots.size(); ++i)
+        result.roots[i]->transform().SetParent(&result.roots.front()->transform(), false);
+      result.roots.resize(1);
+    }
     if (parent)
       for (GameObject* r : result.roots) r->transform().SetParent(parent, false);
     return result;
@@ -297,6 +310,7 @@ class Builder {
 
   ReadContext ctx_;
   Scene& scene_;
+  bool oneRoot_;
   std::map<std::string, Ref<GameObject>> ids_;
   std::vector<GameObject*> created_;
   std::vector<GameObject*> built_;
@@ -305,28 +319,35 @@ class Builder {
   std::vector<std::string> errors_;
 };
 
-}  // namespace
-
-BuildResult ContentLoader::Build(const nlohmann::json& document, const std::string& file, Scene& scene,
-                                 Transform* parent) {
+BuildResult BuildDocument(const nlohmann::json& document, const std::string& file, Scene& scene,
+                          Transform* parent, bool oneRoot) {
   Lifecycle::BeginBuild();
-  BuildResult result = Builder(file, scene).Run(document, parent);
+  ++runningBuilds;
+  BuildResult result = Builder(file, scene, oneRoot).Run(document, parent);
+  --runningBuilds;
   Lifecycle::EndBuild();
-  bool outermost = !Lifecycle::IsBuilding();
   if (!result.ok()) {
-    if (outermost)
+    if (runningBuilds == 0)
       for (const std::string& e : result.errors) Debug::LogError(e);
     return result;
   }
-  if (outermost)
+  // A caller that holds its own BeginBuild (a scene load building aside, an instance still
+  // to be posed) wakes the roots itself once it is done.
+  if (!Lifecycle::IsBuilding())
     for (GameObject* root : result.roots)
       if (Ref<GameObject> alive(root); alive) Lifecycle::Refresh(*alive);
   return result;
 }
+}  // namespace
+
+BuildResult ContentLoader::Build(const nlohmann::json& document, const std::string& file, Scene& scene,
+                                 Transform* parent) {
+  return BuildDocument(document, file, scene, parent, false);
+}
 
 BuildResult ContentLoader::BuildPrefab(const Prefab& prefab, Scene& scene, Transform* parent) {
   PrefabStack().push_back(prefab.path());
-  BuildResult result = Build(prefab.document(), prefab.file(), scene, parent);
+  BuildResult result = BuildDocument(prefab.document(), prefab.file(), scene, parent, true);
   PrefabStack().pop_back();
   return result;
 }

@@ -35,10 +35,13 @@ struct BuildResult {
 class ContentLoader {
  public:
   /// Builds `document` (read from `file`) into `scene`, with its roots under `parent` when
-  /// given, then runs Awake/OnEnable of what is active. Errors are logged and returned.
+  /// given, then runs Awake/OnEnable of what is active; inside Lifecycle::BeginBuild/EndBuild
+  /// nothing wakes and the caller refreshes the roots. Errors are logged and returned.
   static BuildResult Build(const nlohmann::json& document, const std::string& file, Scene& scene,
                            Transform* parent = nullptr);
-  /// As Build, for a prefab; refuses a prefab that contains itself, however deeply.
+  /// As Build, for a prefab; refuses a prefab that contains itself, however deeply. A prefab
+  /// stands for one object: a document with several roots hangs the others under the first,
+  /// so the result has one root, whether placed in content or instantiated.
   static BuildResult BuildPrefab(const Prefab& prefab, Scene& scene, Transform* parent = nullptr);
   /// Reads and parses a JSON file; on failure logs "<file>: <reason>" and returns discarded JSON.
   static nlohmann::json ReadJsonFile(const std::string& file);

@@ -21,7 +21,20 @@ struct Call {
   bool cancelled = false;
 };
 std::vector<Call> calls;
+// The calls of the running Tick that have not run yet. A call made earlier in the batch may
+// cancel them, so cancelling marks these too and each is checked just before it runs.
+std::vector<Call> dueNow;
 std::uint64_t nextOrder = 0;
+
+template <class Match>
+void Cancel(Match&& match) {
+  for (Call& c : calls)
+    if (match(c)) c.cancelled = true;
+  for (Call& c : dueNow)
+    if (match(c)) c.cancelled = true;
+}
+
+bool Pending(const Call& c) { return !c.cancelled && c.target; }
 
 void Schedule(Behaviour& b, std::string_view operation, float seconds, float repeat) {
   const TypeInfo* info = TypeRegistry::Find(typeid(b));
@@ -42,19 +55,16 @@ void Behaviour::InvokeRepeating(std::string_view operation, float seconds, float
 }
 
 void Behaviour::CancelInvoke() {
-  for (Call& c : calls)
-    if (c.targetRaw == this) c.cancelled = true;
+  Cancel([&](const Call& c) { return c.targetRaw == this; });
 }
 
 void Behaviour::CancelInvoke(std::string_view operation) {
-  for (Call& c : calls)
-    if (c.targetRaw == this && c.operation->name == operation) c.cancelled = true;
+  Cancel([&](const Call& c) { return c.targetRaw == this && c.operation->name == operation; });
 }
 
 bool Behaviour::IsInvoking(std::string_view operation) const {
-  return std::any_of(calls.begin(), calls.end(), [&](const Call& c) {
-    return c.targetRaw == this && !c.cancelled && c.target && c.operation->name == operation;
-  });
+  auto mine = [&](const Call& c) { return c.targetRaw == this && Pending(c) && c.operation->name == operation; };
+  return std::any_of(calls.begin(), calls.end(), mine) || std::any_of(dueNow.begin(), dueNow.end(), mine);
 }
 
 void DelayedCalls::Tick() {
@@ -74,22 +84,32 @@ void DelayedCalls::Tick() {
   for (Call& c : calls)
     if (c.repeat > 0)
       while (c.due <= now + 1e-9) c.due += c.repeat;
-  for (const Call& c : due) {
-    Behaviour* target = c.target.get();
-    if (!target) continue;
+  dueNow = std::move(due);
+  // Indexing, not iterators: a call may schedule others, which go to `calls`, not here.
+  for (size_t i = 0; i < dueNow.size(); ++i) {
+    if (!Pending(dueNow[i])) continue;
+    dueNow[i].cancelled = true;  // taken: no longer pending
+    Behaviour* target = dueNow[i].target.get();
+    const OperationInfo* operation = dueNow[i].operation;
     try {
-      c.operation->call(*target, OperationArgument{});
+      operation->call(*target, OperationArgument{});
     } catch (const std::exception& e) {
       Debug::LogException(e);
     }
   }
+  dueNow.clear();
 }
 
 size_t DelayedCalls::PendingCount() {
-  return static_cast<size_t>(
-      std::count_if(calls.begin(), calls.end(), [](const Call& c) { return !c.cancelled && c.target; }));
+  // A due repeating call is still in `calls` too; count it once.
+  auto single = [](const Call& c) { return Pending(c) && c.repeat == 0; };
+  return static_cast<size_t>(std::count_if(calls.begin(), calls.end(), Pending) +
+                             std::count_if(dueNow.begin(), dueNow.end(), single));
 }
 
-void DelayedCalls::Reset() { calls.clear(); }
+void DelayedCalls::Reset() {
+  calls.clear();
+  dueNow.clear();
+}
 
 }  // namespace tf

@@ -76,6 +76,7 @@ StartupHook::StartupHook(StartupMoment moment, std::function<void()> run) {
 void Time::Reset() {
   deltaTime_ = unscaledDeltaTime_ = 0;
   time_ = unscaledTime_ = 0;
+  publishedTime_.store(0, std::memory_order_relaxed);
   timeScale_ = 1;
   fixedDeltaTime_ = 0.02f;
   maximumDeltaTime_ = 1.0f / 3.0f;
@@ -131,6 +132,9 @@ void Engine::RunFrame() {
   double unscaled = engine.options.virtualFrameDelta;
   if (!engine.options.headless) {
     auto now = std::chrono::steady_clock::now();
+    // The clock starts with the first frame: the boot (loading the first scene) is not time
+    // the game lived through, and would otherwise jump real-time waits and fixed steps ahead.
+    if (Time::frameCount_ == 0) engine.lastFrame = now;
     unscaled = std::chrono::duration<double>(now - engine.lastFrame).count();
     engine.lastFrame = now;
   }
@@ -139,6 +143,7 @@ void Engine::RunFrame() {
   Time::deltaTime_ = std::min(static_cast<float>(unscaled), Time::maximumDeltaTime_) * Time::timeScale_;
   Time::unscaledTime_ += unscaled;
   Time::time_ += Time::deltaTime_;
+  Time::publishedTime_.store(Time::time_, std::memory_order_relaxed);
 
   EachModule([](EngineModule& m) { m.PlatformEvents(); });
 

@@ -17,7 +17,8 @@
 //      (EngineModule::EndOfFrame runs last)
 //
 // Headless runs advance a virtual clock by a fixed delta per frame, as fast as the machine
-// allows; window runs follow the real clock and sleep to meet Application::targetFrameRate().
+// allows; window runs follow the real clock from the start of the first frame (which lasts 0 s)
+// and sleep to meet Application::targetFrameRate().
 
 #include <functional>
 #include <string>

@@ -117,28 +117,41 @@ void Resources::UnloadAll() {
   AssetCache().clear();
 }
 
-GameObject* Instantiate(const Prefab* prefab, Transform* parent) {
+namespace {
+struct Pose {
+  Vector3 position;
+  Quaternion rotation;
+};
+
+// Builds asleep, then names and poses the root, so that Awake, OnEnable and the bodies they
+// create see the instance as it will stay.
+GameObject* InstantiatePrefab(const Prefab* prefab, Transform* parent, const Pose* pose) {
   if (!prefab) {
     Debug::LogError("Instantiate: the prefab is null");
     return nullptr;
   }
   Scene& scene = parent ? parent->gameObject().scene() : SceneManager::GetActiveScene();
+  Lifecycle::BeginBuild();
   BuildResult result = ContentLoader::BuildPrefab(*prefab, scene, parent);
-  if (!result.ok() || result.roots.empty()) return nullptr;
-  // Extra roots of a multi-root prefab hang under the first, so one object stands for it.
-  GameObject* root = result.roots.front();
-  for (size_t i = 1; i < result.roots.size(); ++i) result.roots[i]->transform().SetParent(&root->transform(), false);
-  root->SetName(prefab->name() + "(Clone)");
+  GameObject* root = result.ok() && !result.roots.empty() ? result.roots.front() : nullptr;
+  if (root) {
+    root->SetName(prefab->name() + "(Clone)");
+    if (pose) {
+      root->transform().SetPosition(pose->position);
+      root->transform().SetRotation(pose->rotation);
+    }
+  }
+  Lifecycle::EndBuild();
+  if (root && !Lifecycle::IsBuilding()) Lifecycle::Refresh(*root);
   return root;
 }
+}  // namespace
+
+GameObject* Instantiate(const Prefab* prefab, Transform* parent) { return InstantiatePrefab(prefab, parent, nullptr); }
 
 GameObject* Instantiate(const Prefab* prefab, Vector3 position, Quaternion rotation, Transform* parent) {
-  GameObject* root = Instantiate(prefab, parent);
-  if (root) {
-    root->transform().SetPosition(position);
-    root->transform().SetRotation(rotation);
-  }
-  return root;
+  Pose pose{position, rotation};
+  return InstantiatePrefab(prefab, parent, &pose);
 }
 
 namespace {

@@ -51,9 +51,10 @@ class Resources {
 };
 
 /// Builds an instance of `prefab` in the active scene, under `parent` when given, named
-/// "<prefab name>(Clone)". Returns nullptr (after logging) when the prefab's content is bad;
-/// nothing of a failed instance stays in the scene.
+/// "<prefab name>(Clone)"; its Awake/OnEnable run already named. Returns nullptr (after
+/// logging) when the prefab's content is bad; nothing of a failed instance stays in the scene.
 GameObject* Instantiate(const Prefab* prefab, Transform* parent = nullptr);
+/// As above, with the root at world `position` and `rotation` before anything in it wakes.
 GameObject* Instantiate(const Prefab* prefab, Vector3 position, Quaternion rotation, Transform* parent = nullptr);
 /// Copies a live object and everything below it, with references inside the copy pointing
 /// at the copy. The copy is named "<name>(Clone)" and keeps the original's world pose.

@@ -48,14 +48,6 @@ bool IsKnown(const std::string& name) {
   return IndexOf(name) >= 0 || std::filesystem::is_regular_file(SceneFile(name));
 }
 
-void Request(const std::string& name, int delayFrames, std::shared_ptr<AsyncOperation> op) {
-  if (!IsKnown(name)) {
-    Debug::LogError("Scene '" + name + "' couldn't be loaded because it is not in the build's scene list");
-    return;
-  }
-  S().pending = State::Pending{name, Time::frameCount() + delayFrames, std::move(op)};
-}
-
 std::string NameAt(int index) {
   const auto& build = S().build;
   if (index < 0 || index >= static_cast<int>(build.size())) {
@@ -67,6 +59,25 @@ std::string NameAt(int index) {
 }
 
 }  // namespace
+
+void SceneManager::Finish(AsyncOperation& op, bool succeeded, bool superseded) {
+  op.done_ = true;
+  op.succeeded_ = succeeded;
+  op.superseded_ = superseded;
+  if (op.completed) op.completed(op);
+}
+
+void SceneManager::Request(const std::string& name, int delayFrames, std::shared_ptr<AsyncOperation> op) {
+  if (!IsKnown(name)) {
+    Debug::LogError("Scene '" + name + "' couldn't be loaded because it is not in the build's scene list");
+    return;
+  }
+  std::shared_ptr<AsyncOperation> replaced = S().pending ? std::move(S().pending->operation) : nullptr;
+  S().pending = State::Pending{name, Time::frameCount() + delayFrames, std::move(op)};
+  // The newer request wins; the older one's waiters must still hear that it is over. Its
+  // callback runs after the new request is in place, so it may ask for yet another load.
+  if (replaced) Finish(*replaced, false, true);
+}
 
 bool SceneManager::LoadBuildList() {
   std::string file = (Application::contentPath() / "Scenes" / "build.json").string();
@@ -123,24 +134,31 @@ void SceneManager::PerformPendingLoad() {
   State::Pending request = std::move(*pending);
   pending.reset();
   bool ok = LoadSceneNow(request.name);
-  if (request.operation) {
-    request.operation->done_ = true;
-    request.operation->succeeded_ = ok;
-    if (request.operation->completed) request.operation->completed(*request.operation);
-  }
+  if (request.operation) Finish(*request.operation, ok, false);
 }
 
 bool SceneManager::LoadSceneNow(const std::string& name) {
   std::string file = SceneFile(name).string();
-  nlohmann::json doc = ContentLoader::ReadJsonFile(file);
-  if (doc.is_discarded()) return false;
-  if (S().active) Lifecycle::DestroyAll(*S().active);
-  S().active = std::make_unique<Scene>(name, IndexOf(name));
-  BuildResult result = ContentLoader::Build(doc, file, *S().active);
-  if (!result.ok()) {
-    Debug::LogError("Scene '" + name + "' failed to load; it stays empty");
+  const std::string kept = GetActiveScene().name();
+  auto refuse = [&] {
+    Debug::LogError("Scene '" + name + "' was not loaded; '" + kept + "' stays");
     return false;
-  }
+  };
+  nlohmann::json doc = ContentLoader::ReadJsonFile(file);
+  if (doc.is_discarded()) return refuse();
+  // Built aside and asleep: bad content is found (and rolled back by the loader) while the
+  // running scene is untouched, and the new objects wake only once the old ones are gone,
+  // so their Awake sees the new scene as the active one.
+  auto fresh = std::make_unique<Scene>(name, IndexOf(name));
+  Lifecycle::BeginBuild();
+  BuildResult result = ContentLoader::Build(doc, file, *fresh);
+  Lifecycle::EndBuild();
+  if (!result.ok()) return refuse();
+  Lifecycle::DestroyAll(*S().active);
+  S().active = std::move(fresh);
+  if (!Lifecycle::IsBuilding())
+    for (GameObject* root : result.roots)
+      if (Ref<GameObject> alive(root); alive) Lifecycle::Refresh(*alive);
   for (auto& [id, listener] : std::vector(S().listeners)) listener(*S().active);
   return true;
 }

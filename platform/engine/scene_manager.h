@@ -23,13 +23,18 @@ class AsyncOperation {
   float progress() const { return done_ ? 1.0f : 0.0f; }
   /// Whether the load succeeded; meaningful once isDone.
   bool succeeded() const { return succeeded_; }
-  /// Called once the load has been performed, on the main thread.
+  /// Whether a later load request replaced this one before it was performed (then done and
+  /// not succeeded).
+  bool superseded() const { return superseded_; }
+  /// Called once the load has been performed or superseded (from inside the call that asked
+  /// for the newer load), on the main thread.
   std::function<void(AsyncOperation&)> completed;
 
  private:
   friend class SceneManager;
   bool done_ = false;
   bool succeeded_ = false;
+  bool superseded_ = false;
 };
 
 class SceneManager {
@@ -39,8 +44,8 @@ class SceneManager {
   static const std::vector<std::string>& BuildScenes();
   static int sceneCountInBuildSettings();
 
-  /// Asks for the scene `name` to replace the active one at the end of this frame.
-  /// An unknown name logs one error and changes nothing.
+  /// Asks for the scene `name` to replace the active one at the end of this frame, in place
+  /// of any load still pending. An unknown name logs one error and changes nothing.
   static void LoadScene(const std::string& name);
   static void LoadScene(int buildIndex);
   /// As LoadScene, performed at the end of the next frame.
@@ -49,7 +54,9 @@ class SceneManager {
   /// Reloads the active scene.
   static void ReloadActiveScene();
 
-  /// Replaces the active scene now (callbacks of the old and new objects run). Engine and tests.
+  /// Replaces the active scene now (callbacks of the old and new objects run). When the file
+  /// is unreadable or its content has errors, logs them, keeps the active scene as it was and
+  /// returns false. Engine and tests.
   static bool LoadSceneNow(const std::string& name);
   /// Replaces the active scene with an empty one called `name`. Engine and tests.
   static Scene& CreateEmptyScene(const std::string& name);
@@ -65,6 +72,10 @@ class SceneManager {
   /// Performs a pending load; run by the engine at the end of the frame.
   static void PerformPendingLoad();
   static void Reset();
+
+ private:
+  static void Request(const std::string& name, int delayFrames, std::shared_ptr<AsyncOperation> op);
+  static void Finish(AsyncOperation& op, bool succeeded, bool superseded);
 };
 
 }  // namespace tf

@@ -1,6 +1,9 @@
 #pragma once
 // Time as the game sees it. Game time is scaled by timeScale; unscaled time is not.
 // Values change only between frames (and inside fixed steps, where deltaTime is the fixed step).
+// Everything here belongs to the main thread except timeAnyThread().
+
+#include <atomic>
 
 namespace tf {
 
@@ -11,6 +14,9 @@ class Time {
   static float unscaledDeltaTime() { return unscaledDeltaTime_; }
   /// Scaled seconds since the engine started.
   static double time() { return time_; }
+  /// time() as the engine published it for the current frame, safe to read on any thread
+  /// (service callbacks); equal to time() on the main thread.
+  static double timeAnyThread() { return publishedTime_.load(std::memory_order_relaxed); }
   /// Unscaled seconds since the engine started.
   static double unscaledTime() { return unscaledTime_; }
   /// Seconds since start-up on the engine's clock (virtual in headless runs).
@@ -30,6 +36,8 @@ class Time {
   static inline float deltaTime_ = 0;
   static inline float unscaledDeltaTime_ = 0;
   static inline double time_ = 0;
+  // A copy of time_ that other threads may read; written with it, once per frame.
+  static inline std::atomic<double> publishedTime_{0};
   static inline double unscaledTime_ = 0;
   static inline float timeScale_ = 1;
   static inline float fixedDeltaTime_ = 0.02f;

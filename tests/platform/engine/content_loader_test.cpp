@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "platform/engine/application.h"
 #include "platform/engine/content_loader.h"
 #include "platform/engine/lifecycle.h"
 #include "platform/engine/resources.h"
@@ -126,6 +129,36 @@ TEST_F(ContentLoaderTest, SceneLoadBuildsAndPrefabFieldsInstantiateLater) {
   EXPECT_EQ(&level->scene(), &SceneManager::GetActiveScene());
 }
 
+TEST_F(ContentLoaderTest, PlacedPrefabWithSeveralRootsStaysOneObjectAndWakesWhole) {
+  // A prefab of two loose objects, placed inside another document.
+  std::filesystem::path content = TempDir();
+  std::filesystem::create_directories(content / "Resources" / "Tests");
+  std::ofstream(content / "Resources" / "Tests" / "Pair.json") << R"({ "objects": [
+      { "id": "left", "name": "Left", "position": [1, 0, 0], "components": [ { "type": "TestProbe" } ] },
+      { "id": "right", "name": "Right", "position": [0, 2, 0], "components": [ { "type": "TestProbe" } ] } ] })";
+  Application::SetContentPath(content);
+  const nlohmann::json doc = nlohmann::json::parse(R"({ "objects": [
+      { "id": "holder", "name": "Holder", "position": [10, 0, 0],
+        "components": [ { "type": "TestProbe", "target": "#pair" } ] },
+      { "prefab": "Tests/Pair", "id": "pair", "parent": "holder", "position": [0, 5, 0] } ] })");
+
+  BuildResult result = ContentLoader::Build(doc, "outer.json", SceneManager::GetActiveScene());
+  ASSERT_TRUE(result.ok()) << result.errors.front();
+  ASSERT_EQ(result.roots.size(), 1u);
+  GameObject* holder = result.roots.front();
+  EXPECT_EQ(SceneManager::GetActiveScene().GetRootGameObjects(), (std::vector<GameObject*>{holder}))
+      << "no root of the prefab is left loose in the scene";
+  Transform* pair = holder->transform().Find("Pair");
+  ASSERT_NE(pair, nullptr) << "the first root takes the placement's name";
+  EXPECT_EQ(holder->GetComponent<Probe>()->target.get(), &pair->gameObject()) << "the placement's id names it";
+  EXPECT_EQ(pair->position(), (Vector3{10, 5, 0})) << "the placement's pose is the first root's";
+  Transform* right = pair->Find("Right");
+  ASSERT_NE(right, nullptr) << "the other roots hang under the first";
+  EXPECT_EQ(right->position(), (Vector3{10, 7, 0})) << "keeping their own local values";
+  EXPECT_TRUE(right->GetComponent<Probe>()->IsAwoken());
+  EXPECT_EQ(awakeCount, 3);
+}
+
 struct BadContent {
   const char* resource;
   const char* expectedFragment;
@@ -173,6 +206,8 @@ TEST_F(ContentLoaderTest, DataAssetsLoadOnceWithDefaultsForAbsentFields) {
 
   nlohmann::json json = JsonUtility::ToJson(*settings);
   EXPECT_EQ(json, (nlohmann::json{{"title", "probe"}, {"retries", 4}, {"verbose", true}}));
+  EXPECT_EQ(JsonUtility::ToJsonText(*settings), R"({"title":"probe","retries":4,"verbose":true})")
+      << "declaration order, not sorted";
   EXPECT_TRUE(JsonUtility::FromJsonOverwrite({{"retries", 9}}, *settings));
   EXPECT_EQ(settings->retries, 9);
   EXPECT_EQ(settings->title, "probe") << "absent members keep their values";

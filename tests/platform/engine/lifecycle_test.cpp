@@ -183,5 +183,54 @@ TEST_F(LifecycleTest, SurvivorsStayAcrossSceneLoadsAndOthersAreDestroyed) {
   EXPECT_EQ(GameObject::Find("keep"), keepRef.get());
 }
 
+// Remembers where its object stood when it woke.
+class PoseProbe : public Behaviour {
+ public:
+  Vector3 atAwake{-1, -1, -1}, atEnable{-1, -1, -1};
+  float angleAtAwake = -1;
+  void Awake() override {
+    atAwake = transform().position();
+    angleAtAwake = transform().eulerAngles().z;
+  }
+  void OnEnable() override { atEnable = transform().position(); }
+};
+TF_REGISTER(PoseProbe, "TestPoseProbe") { type.Base<Behaviour>(); }
+
+TEST_F(LifecycleTest, InstanceWakesWholeBeforeItStartsAndSkipsWhatIsOff) {
+  const Prefab crate("Tests/Crate", "Crate.json", nlohmann::json::parse(R"({ "objects": [
+      { "id": "root", "name": "Box", "components": [ { "type": "TestRecorder", "recordUpdates": true } ] },
+      { "id": "kid", "name": "Kid", "parent": "root",
+        "components": [ { "type": "TestRecorder", "recordUpdates": true } ] },
+      { "id": "off", "name": "Off", "parent": "root", "active": false,
+        "components": [ { "type": "TestRecorder", "recordUpdates": true } ] },
+      { "id": "grand", "name": "Grand", "parent": "off", "components": [ { "type": "TestRecorder" } ] },
+      { "id": "quiet", "name": "Quiet", "parent": "root",
+        "components": [ { "type": "TestRecorder", "enabled": false, "recordUpdates": true } ] } ] })"));
+
+  ASSERT_NE(Instantiate(&crate), nullptr);
+  EXPECT_EQ(Take(), (Strings{"Crate(Clone).Awake", "Crate(Clone).OnEnable", "Kid.Awake", "Kid.OnEnable",
+                             "Quiet.Awake"}))
+      << "every active object wakes during Instantiate, already named; inactive ones and their children do not";
+  Frames(1);
+  EXPECT_EQ(Take(), (Strings{"Crate(Clone).Start", "Kid.Start", "Crate(Clone).Update", "Kid.Update",
+                             "Crate(Clone).LateUpdate", "Kid.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, InstanceIsPosedBeforeItWakes) {
+  const Prefab crate("Tests/Crate", "Crate.json", nlohmann::json::parse(R"({ "objects": [
+      { "id": "root", "name": "Box", "position": [50, 50, 0], "components": [ { "type": "TestPoseProbe" } ] },
+      { "id": "lid", "name": "Lid", "parent": "root", "position": [1, 0, 0],
+        "components": [ { "type": "TestPoseProbe" } ] } ] })"));
+
+  GameObject* made = Instantiate(&crate, Vector3{3, 4, 0}, Quaternion::Euler(0, 0, 90));
+  ASSERT_NE(made, nullptr);
+  auto* root = made->GetComponent<PoseProbe>();
+  auto* lid = made->transform().Find("Lid")->GetComponent<PoseProbe>();
+  EXPECT_EQ(root->atAwake, (Vector3{3, 4, 0}));
+  EXPECT_EQ(root->atEnable, (Vector3{3, 4, 0}));
+  EXPECT_NEAR(root->angleAtAwake, 90, 1e-3);
+  EXPECT_NEAR(Vector3::Distance(lid->atAwake, Vector3{3, 5, 0}), 0, 1e-5) << "children wake in the posed frame";
+}
+
 }  // namespace
 }  // namespace tf

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+
 #include "platform/engine/lifecycle.h"
 #include "platform/engine/scene.h"
 #include "platform/engine/scene_manager.h"
@@ -73,11 +76,75 @@ TEST_F(SceneManagerTest, UnknownScenesAndBadIndicesChangeNothing) {
   EXPECT_EQ(log.Count(LogType::Error), 3);
 }
 
-TEST_F(SceneManagerTest, SceneWithBadContentLoadsEmptyAndSaysSo) {
+TEST_F(SceneManagerTest, SceneWithBadContentIsRefusedAndTheRunningSceneStays) {
+  ASSERT_TRUE(SceneManager::LoadSceneNow("Level"));
+  Scene* running = &SceneManager::GetActiveScene();
+  Ref<GameObject> holder(GameObject::Find("Holder"));
+  const size_t objects = running->objects().size();
+  int loads = 0;
+  int listener = SceneManager::AddSceneLoadedListener([&](Scene&) { ++loads; });
   LogCapture log;
+
   EXPECT_FALSE(SceneManager::LoadSceneNow("Broken"));
-  EXPECT_TRUE(SceneManager::GetActiveScene().objects().empty());
   EXPECT_TRUE(log.Contains("Broken.json: /objects/0/components/0/type: unknown component type"));
+  EXPECT_TRUE(log.Contains("Scene 'Broken' was not loaded; 'Level' stays"));
+
+  auto op = SceneManager::LoadSceneAsync("Broken");
+  Frames(2);
+  EXPECT_TRUE(op->isDone());
+  EXPECT_FALSE(op->succeeded());
+  EXPECT_FALSE(op->superseded());
+
+  EXPECT_EQ(SceneManager::GetActiveScene().name(), "Level");
+  EXPECT_EQ(SceneManager::GetActiveScene().objects().size(), objects);
+  EXPECT_NE(GameObject::Find("Holder"), nullptr);
+  EXPECT_EQ(GameObject::Find("A"), nullptr) << "nothing of the refused scene is left anywhere";
+  EXPECT_EQ(loads, 0) << "listeners hear only loads that happened";
+  SceneManager::RemoveSceneLoadedListener(listener);
+}
+
+TEST_F(SceneManagerTest, LaterRequestFinishesTheAsyncLoadItReplaces) {
+  class Waiter : public Behaviour {
+   public:
+    bool resumed = false;
+    Sequence Wait(std::shared_ptr<AsyncOperation> op) {
+      co_await WaitFor(std::move(op));
+      resumed = true;
+    }
+  };
+  struct Case {
+    const char* label;
+    std::function<std::shared_ptr<AsyncOperation>()> replace;  // the later request
+  };
+  const Case cases[] = {
+      {"by a synchronous load", [] { SceneManager::LoadScene("Empty"); return std::shared_ptr<AsyncOperation>(); }},
+      {"by another asynchronous load", [] { return SceneManager::LoadSceneAsync("Empty"); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    ASSERT_TRUE(SceneManager::LoadSceneNow("Level"));
+    Waiter* waiter = GameObject::Create("waiter")->AddComponent<Waiter>();
+    DontDestroyOnLoad(&waiter->gameObject());
+    auto first = SceneManager::LoadSceneAsync("Level");
+    int heard = 0;
+    first->completed = [&](AsyncOperation& op) { heard += op.superseded() ? 1 : 100; };
+    waiter->StartSequence(waiter->Wait(first));
+
+    auto second = c.replace();
+    EXPECT_TRUE(first->isDone());
+    EXPECT_TRUE(first->superseded());
+    EXPECT_FALSE(first->succeeded());
+    EXPECT_EQ(heard, 1);
+    Frames(2);
+    EXPECT_TRUE(waiter->resumed) << "a sequence waiting on the replaced load goes on";
+    EXPECT_EQ(SceneManager::GetActiveScene().name(), "Empty") << "the later request wins";
+    if (second) {
+      EXPECT_TRUE(second->succeeded());
+    }
+    EXPECT_EQ(heard, 1);
+    Destroy(&waiter->gameObject());
+    Frames(1);
+  }
 }
 
 TEST_F(SceneManagerTest, LoadedListenersHearEveryLoad) {

@@ -44,9 +44,14 @@ class Runner : public Behaviour {
     steps.push_back("never");
   }
   void Ping() { steps.push_back("ping@" + std::to_string(Time::frameCount())); }
+  void CancelOther() {
+    steps.push_back("cancel");
+    other->CancelInvoke();
+  }
+  Runner* other = nullptr;
 };
 TF_REGISTER(Runner, "TestSequenceRunner") {
-  type.Base<Behaviour>().Operation("Ping", &Runner::Ping);
+  type.Base<Behaviour>().Operation("Ping", &Runner::Ping).Operation("CancelOther", &Runner::CancelOther);
 }
 
 class SequenceTest : public testing::EngineTest {
@@ -185,6 +190,17 @@ TEST_F(DelayedCallTest, RunsOnInactiveObjectsAndCanBeCancelled) {
   runner->CancelInvoke("Ping");
   RunFor(0.5);
   EXPECT_EQ(steps.size(), 4u);
+}
+
+TEST_F(DelayedCallTest, CancelStopsCallsDueLaterInTheSameFrame) {
+  Runner* victim = GameObject::Create("victim")->AddComponent<Runner>();
+  runner->other = victim;
+  runner->Invoke("CancelOther", 0.1f);
+  victim->Invoke("Ping", 0.1f);
+  victim->InvokeRepeating("Ping", 0.1f, 0.1f);
+  RunFor(0.5);
+  EXPECT_EQ(steps, (Strings{"cancel"})) << "both calls fell due with the cancelling one, after it";
+  EXPECT_FALSE(victim->IsInvoking("Ping"));
 }
 
 TEST_F(DelayedCallTest, UnknownOperationIsAnError) {

@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/engine/engine.h"
+#include "platform/engine/lifecycle.h"
+#include "platform/engine/scene_manager.h"
+#include "platform/engine/sequence.h"
+#include "platform/engine/time.h"
+#include "platform/engine/type_registry.h"
+#include "tests/support/engine_fixture.h"
+
+namespace tf {
+namespace {
+
+using Strings = std::vector<std::string>;
+
+// Where the probes write while a test records; null otherwise, so the module below stays
+// silent in the other tests of this program.
+Strings* journal = nullptr;
+void Note(std::string what) {
+  if (journal) journal->push_back(std::move(what));
+}
+
+// Stands for the modules (physics, input, tweens, animation, rendering) in their phases.
+class PhaseProbe : public EngineModule {
+ public:
+  void PlatformEvents() override { Note("platform events"); }
+  void FixedStep(float) override { Note("physics step"); }
+  void Pointer() override { Note("pointer callbacks"); }
+  void Tweens() override { Note("tweens"); }
+  void Animation() override { Note("animation"); }
+  void Render() override { Note("render"); }
+  void EndOfFrame() override { Note("modules' end of frame"); }
+} phaseProbe;
+
+class FrameProbe : public Behaviour {
+ public:
+  void Start() override { Say("Start"); }
+  void FixedUpdate() override { Say("FixedUpdate"); }
+  void Update() override { Say("Update"); }
+  void LateUpdate() override { Say("LateUpdate"); }
+  void OnDisable() override { Say("OnDisable"); }
+  void OnDestroy() override { Say("OnDestroy"); }
+  void Ping() { Say("delayed call"); }
+  Sequence Resume() {
+    co_await NextFrame();
+    Say("sequence");
+  }
+
+ private:
+  void Say(const char* what) { Note(name() + "." + what); }
+};
+TF_REGISTER(FrameProbe, "TestFrameProbe") { type.Base<Behaviour>().Operation("Ping", &FrameProbe::Ping); }
+
+class EngineFrameTest : public testing::EngineTest {
+ protected:
+  void TearDown() override {
+    journal = nullptr;
+    EngineTest::TearDown();
+  }
+};
+
+TEST_F(EngineFrameTest, OneFrameRunsEveryPhaseInTheDocumentedOrder) {
+  FrameProbe* old = GameObject::Create("old")->AddComponent<FrameProbe>();
+  Frames(1);  // old has started; 1/60 s is owed to the fixed clock, so the next frame steps once
+
+  old->StartSequence(old->Resume());
+  old->Invoke("Ping", 0);
+  GameObject::Create("new")->AddComponent<FrameProbe>();
+  Destroy(&old->gameObject());
+  SceneManager::LoadScene("Empty");
+  int listener = SceneManager::AddSceneLoadedListener([](Scene&) { Note("scene load"); });
+
+  Strings got;
+  journal = &got;
+  Frames(1);
+  journal = nullptr;
+  SceneManager::RemoveSceneLoadedListener(listener);
+  EXPECT_EQ(got, (Strings{"platform events",
+                          "old.FixedUpdate", "physics step",
+                          "pointer callbacks",
+                          "new.Start",
+                          "old.Update", "new.Update",
+                          "old.sequence", "old.delayed call",
+                          "tweens",
+                          "animation",
+                          "old.LateUpdate", "new.LateUpdate",
+                          "render",
+                          "old.OnDisable", "old.OnDestroy",
+                          "new.OnDisable", "new.OnDestroy", "scene load",
+                          "modules' end of frame"}));
+}
+
+TEST_F(EngineFrameTest, WindowClockStartsWithTheFirstFrameNotBeforeTheBoot) {
+  EngineOptions window;
+  window.headless = false;
+  Engine::Initialize(window);
+  ASSERT_TRUE(Engine::Boot("Level"));
+  Engine::RunFrame();
+  EXPECT_EQ(Time::unscaledDeltaTime(), 0.0f) << "start-up and the first scene's load are not frame time";
+  EXPECT_EQ(Time::unscaledTime(), 0.0);
+  Engine::RunFrame();
+  EXPECT_GT(Time::unscaledTime(), 0.0) << "from then on the real clock runs";
+}
+
+}  // namespace
+}  // namespace tf
