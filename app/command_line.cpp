@@ -72,6 +72,7 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, int& exitCode
   if (!journalService.empty()) line.journalService = journalService;
   if (!journalName.empty()) line.journalName = journalName;
   line.dataDir = dataDir.empty() ? DefaultDataDir() : std::filesystem::path(dataDir);
+  line.dataDirGiven = !dataDir.empty();
   line.contentDir = contentDir.empty() ? std::filesystem::path(TF_CONTENT_DIR) : std::filesystem::path(contentDir);
   line.noDisplay = !HasDisplay();
   if (line.noDisplay) line.headless = true;

@@ -15,6 +15,8 @@ struct CommandLine {
   /// Frames to run before quitting; -1 runs until the window closes.
   int frames = -1;
   std::filesystem::path dataDir;
+  /// Whether --data-dir was given (else dataDir is the player's own folder).
+  bool dataDirGiven = false;
   std::filesystem::path contentDir;
   std::string scene;
 

@@ -1,6 +1,10 @@
 #include <filesystem>
 #include <iostream>
+#include <optional>
+#include <string>
 #include <system_error>
+
+#include <unistd.h>
 
 #include "app/command_line.h"
 #include "app/presenters.h"
@@ -40,6 +44,26 @@ void RunReplayToItsEnd() {
   for (int i = 0; i < SettleFrames && !tf::Application::IsQuitRequested(); ++i) tf::Engine::RunFrame();
 }
 
+// A folder of its own under the system's temporary folder, removed with everything in it when
+// the run ends.
+class TemporaryFolder {
+ public:
+  explicit TemporaryFolder(const std::string& prefix)
+      : path_(std::filesystem::temp_directory_path() / (prefix + "-" + std::to_string(::getpid()))) {
+    std::filesystem::remove_all(path_);
+  }
+  ~TemporaryFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  TemporaryFolder(const TemporaryFolder&) = delete;
+  TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -48,6 +72,22 @@ int main(int argc, char** argv) {
   if (!line) return exitCode;
   if (line->journal)
     return tf::RunJournalCommand(line->dataDir, line->journalService, line->journalName, line->journalJson, std::cout);
+
+  // Without a display nobody can play, and a headless run with no end would never return:
+  // show the game playing itself instead.
+  if (line->noDisplay && line->frames < 0 && !line->autoplay && line->replay.empty()) {
+    std::cout << "tinyfixes: no display; playing every level with its recorded solution (--frames N to run "
+                 "headless instead)\n";
+    line->autoplay = 0;
+    line->acceptPrivacy = true;
+  }
+  // Autoplay plays the catalogue from its first level as a fresh installation would; it must not
+  // advance (or pin an A/B order into) the player's own progress.
+  std::optional<TemporaryFolder> autoplayData;
+  if (line->autoplay && !line->dataDirGiven) {
+    autoplayData.emplace("tinyfixes-autoplay");
+    line->dataDir = autoplayData->path();
+  }
 
   std::error_code error;
   std::filesystem::create_directories(line->dataDir, error);
@@ -67,14 +107,6 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  // Without a display nobody can play, and a headless run with no end would never return:
-  // show the game playing itself instead.
-  if (line->noDisplay && line->frames < 0 && !line->autoplay && line->replay.empty()) {
-    std::cout << "tinyfixes: no display; playing every level with its recorded solution (--frames N to run "
-                 "headless instead)\n";
-    line->autoplay = 0;
-    tf::ServiceSettings::Override("/privacy/autoAccept", true);
-  }
 
   tf::EngineOptions options;
   options.headless = line->headless;

@@ -78,6 +78,10 @@ int RunAutoplay(int levels, std::ostream& out, const AutoplayLimits& limits) {
     return 1;
   }
   if (levels <= 0) levels = GetRemoteLevels::Instance ? static_cast<int>(GetRemoteLevels::Instance->levelNames.size()) : 0;
+  if (levels <= 0) {
+    out << "autoplay: the catalogue has no levels to play\n";
+    return 1;
+  }
   auto shoot = [&](const std::string& file, int afterFrames) {
     if (limits.screenshotDir.empty()) return;
     std::filesystem::create_directories(limits.screenshotDir);
