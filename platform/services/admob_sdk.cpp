@@ -214,32 +214,25 @@ void AdmobBannerView::LoadAd(const AdmobAdRequest& request) {
     auto self = weak.lock();
     if (!self) return;
     std::optional<AdmobAdError> error;
-    std::optional<AdmobAdValue> paid;
-    bool expand = false;
+    bool collapsible = false, expand = false;
     {
       std::lock_guard lock(mutex);
       if (self->destroyed_ || self->generation_ != generation) return;
       self->loading_ = false;
       error = AuctionLocked();
       if (!error) {
+        // A collapsible request may still be filled by an ordinary creative.
+        double rate = Setting("/ads/admob/collapsibleRate", 1);
+        collapsible = wantsCollapsible && (rate >= 1 || UniformLocked() < rate);
         self->loaded_ = true;
-        self->collapsible_ = wantsCollapsible;
-        expand = wantsCollapsible && self->visible_;
-        AdOverlays::SetBannerLabel(self->overlay_, wantsCollapsible ? "AdMob banner (collapsible)" : "AdMob banner");
+        self->collapsible_ = collapsible;
+        self->impressionPending_ = true;
+        expand = collapsible && self->visible_;
+        AdOverlays::SetBannerLabel(self->overlay_, collapsible ? "AdMob banner (collapsible)" : "AdMob banner");
         AdOverlays::SetBannerVisible(self->overlay_, self->visible_);
-        if (self->visible_) paid = DrawValueLocked();
-        // A visible view keeps fetching new creatives, each a new impression.
-        double refresh = Setting("/ads/admob/refreshSeconds", 60);
-        if (refresh > 0 && !wantsCollapsible)
-          Worker().Post(refresh, [weak, generation, request] {
-            auto s = weak.lock();
-            if (!s) return;
-            {
-              std::lock_guard lock(mutex);
-              if (s->destroyed_ || s->generation_ != generation || !s->visible_) return;
-            }
-            s->LoadAd(request);
-          });
+        self->PayIfSeenLocked();  // answered after the loaded event below
+        // The view keeps fetching new creatives, each a new impression once seen.
+        if (!wantsCollapsible) self->ScheduleRefreshLocked(generation, request);
       }
     }
     const std::string& id = self->adUnitId_;
@@ -250,16 +243,10 @@ void AdmobBannerView::LoadAd(const AdmobAdRequest& request) {
       });
       return;
     }
-    Journal::Append(Service, "Loaded", id, {{"format", "Banner"}, {"collapsible", wantsCollapsible}});
+    Journal::Append(Service, "Loaded", id, {{"format", "Banner"}, {"collapsible", collapsible}});
     Deliver([weak] {
       if (auto s = weak.lock()) s->OnBannerAdLoaded.Raise();
     });
-    if (paid) {
-      Journal::Append(Service, "PaidImpression", id, {{"format", "Banner"}, {"valueMicros", paid->valueMicros}});
-      Deliver([weak, v = *paid] {
-        if (auto s = weak.lock()) s->OnAdPaid.Raise(v);
-      });
-    }
     if (expand) {
       Journal::Append(Service, "Expand", id);
       Deliver([weak] {
@@ -277,12 +264,51 @@ void AdmobBannerView::LoadAd(const AdmobAdRequest& request) {
   });
 }
 
+// A creative counts once, when it is first both loaded and on screen: one that loaded while the
+// view was hidden is paid for when the view shows.
+void AdmobBannerView::PayIfSeenLocked() {
+  if (destroyed_ || !loaded_ || !visible_ || !impressionPending_) return;
+  impressionPending_ = false;
+  AdmobAdValue value = DrawValueLocked();
+  std::weak_ptr<AdmobBannerView> weak = weak_from_this();
+  Worker().Post(0, [weak, value] {
+    auto self = weak.lock();
+    if (!self) return;
+    {
+      std::lock_guard lock(mutex);
+      if (self->destroyed_) return;  // a destroyed view raises nothing
+    }
+    Journal::Append(Service, "PaidImpression", self->adUnitId_, {{"format", "Banner"}, {"valueMicros", value.valueMicros}});
+    Deliver([weak, value] {
+      if (auto s = weak.lock()) s->OnAdPaid.Raise(value);
+    });
+  });
+}
+
+// The schedule runs on while the view is hidden; only a visible view fetches a new creative.
+void AdmobBannerView::ScheduleRefreshLocked(std::uint64_t generation, const AdmobAdRequest& request) {
+  double refresh = Setting("/ads/admob/refreshSeconds", 60);
+  if (refresh <= 0) return;
+  std::weak_ptr<AdmobBannerView> weak = weak_from_this();
+  Worker().Post(refresh, [weak, generation, request] {
+    auto self = weak.lock();
+    if (!self) return;
+    {
+      std::lock_guard lock(mutex);
+      if (self->destroyed_ || self->generation_ != generation) return;
+      if (!self->visible_) return self->ScheduleRefreshLocked(generation, request);
+    }
+    self->LoadAd(request);
+  });
+}
+
 void AdmobBannerView::Show() {
   std::lock_guard lock(mutex);
   Journal::Append(Service, "ShowBanner", adUnitId_);
   if (destroyed_) return;
   visible_ = true;
   AdOverlays::SetBannerVisible(overlay_, loaded_);
+  PayIfSeenLocked();
 }
 
 void AdmobBannerView::Hide() {

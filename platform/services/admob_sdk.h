@@ -17,8 +17,9 @@
 //   /ads/admob/initSeconds    start-up latency (default 0.7)
 //   /ads/admob/loadSeconds    load latency (default 1.0)
 //   /ads/admob/microsMin, /ads/admob/microsMax  value of one impression (defaults 300, 15000)
-//   /ads/admob/refreshSeconds a visible banner view loads a new creative after (default 60)
+//   /ads/admob/refreshSeconds a banner view loads a new creative after, if visible then (default 60)
 //   /ads/admob/collapseSeconds  an expanded collapsible banner collapses after (default 3)
+//   /ads/admob/collapsibleRate  share of collapsible requests filled by a collapsible creative (default 1)
 //   /network/offline          every load fails with the network error
 
 #include <cstdint>
@@ -129,7 +130,9 @@ class AdmobAppStateEventNotifier {
 };
 
 /// A banner view: created hidden-until-loaded at its position, shown as soon as a load fills
-/// (as the real view does) unless hidden. Owned by the caller; events stop once destroyed.
+/// (as the real view does) unless hidden. A creative is paid for once, when it is first on
+/// screen; a hidden view keeps its refresh schedule but fetches nothing until shown again.
+/// Owned by the caller; events stop once destroyed.
 class AdmobBannerView : public std::enable_shared_from_this<AdmobBannerView> {
  public:
   /// A view for `adUnitId`; nothing loads until LoadAd. Any thread.
@@ -156,7 +159,8 @@ class AdmobBannerView : public std::enable_shared_from_this<AdmobBannerView> {
 
  private:
   AdmobBannerView(std::string adUnitId, AdmobAdSize size, AdmobAdPosition position);
-  friend struct AdmobBannerAccess;
+  void PayIfSeenLocked();
+  void ScheduleRefreshLocked(std::uint64_t generation, const AdmobAdRequest& request);
   std::string adUnitId_;
   AdmobAdSize size_;
   AdmobAdPosition position_;
@@ -167,6 +171,7 @@ class AdmobBannerView : public std::enable_shared_from_this<AdmobBannerView> {
   bool loaded_ = false;
   bool visible_ = true;
   bool collapsible_ = false;
+  bool impressionPending_ = false;  // the loaded creative has not been on screen yet
   std::uint64_t generation_ = 0;
 };
 

@@ -1,12 +1,11 @@
 #include "sdk/ads/ad_types.h"
 
-#include <sstream>
-
 #include <fmt/format.h>
 
 #include "platform/engine/field_codec.h"
 #include "platform/engine/type_registry.h"
 #include "sdk/core/message.h"
+#include "sdk/core/number_text.h"
 
 namespace Monetization {
 
@@ -36,12 +35,12 @@ AdRevenueInfo::AdRevenueInfo(Monetization::AdFormat adFormat, std::string platfo
       Currency(std::move(currency)),
       AdPlacement(std::move(adPlacement)) {}
 
-// The revenue prints in the shortest form that reads back to the same double, like the
-// platform's default number formatting.
+// The revenue prints in the platform's default number text ("0.0025", "1E-05"), as analytics
+// writes the same values.
 std::string AdRevenueInfo::ToString() const {
   return fmt::format("{} : {} ", "AdFormat", AdFormatName(AdFormat)) + "Platform : " + Platform + " AdSource : " +
          AdSource + " AdUnitName : " + AdUnitName + " Currency : " + Currency + " " +
-         fmt::format("{} : {} ", "Revenue", Revenue) + "AdPlacement : " + AdPlacement;
+         fmt::format("{} : {} ", "Revenue", FormatNumber(Revenue)) + "AdPlacement : " + AdPlacement;
 }
 
 void AdsReporting::Report(const AdRevenueInfo& info) {

@@ -22,7 +22,9 @@ namespace {
 
 using Lock = std::lock_guard<std::recursive_mutex>;
 
-float Now() { return static_cast<float>(tf::Time::time()); }
+// Unit callbacks (clicks, an app-open shown on load) move the app-open gate from the networks'
+// threads, so "now" is the frame's published time rather than the main thread's own clock.
+float Now() { return static_cast<float>(tf::Time::timeAnyThread()); }
 const char* TrueFalse(bool v) { return v ? "True" : "False"; }
 
 // Each initialised network in priority order, with its unit of type T (skipped when absent).
@@ -39,13 +41,7 @@ bool FirstInitialised(Fn&& fn) {
 
 }  // namespace
 
-int AdsManager::NextInterstitialDelay() {
-  // The live ad policy is the remote "AdsSettings" JSON.
-  auto policy = nlohmann::json::parse(MonetizationLinks::Remote().GetString("AdsSettings"), nullptr, false);
-  if (policy.is_object() && policy.contains("NextInterstitialDelay") && policy["NextInterstitialDelay"].is_number())
-    return policy["NextInterstitialDelay"].get<int>();
-  return 10;
-}
+int AdsManager::NextInterstitialDelay() { return MonetizationLinks::Remote().NextInterstitialDelay(); }
 
 void AdsManager::Initialize(const AdUnitsConfiguration& adUnits) {
   Lock lock(AdsLock());

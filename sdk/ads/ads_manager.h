@@ -5,7 +5,7 @@
 //
 // Thread rule: every operation holds AdsLock(), so the banner choice and the flags stay whole
 // when unit callbacks arrive on network threads while game code calls in on the main thread.
-// Game time ("now") is the engine's scaled time since start.
+// Game time ("now") is the engine's scaled time since start, as published for the current frame.
 
 #include <functional>
 #include <memory>
@@ -57,7 +57,7 @@ class AdsManager {
   /// The app came back to the foreground. Main thread.
   static void ShowAppOpen();
   static void ShowAppOpenOnLoad(bool value);
-  /// The remote NextInterstitialDelay in seconds (10 when absent). Main thread.
+  /// The live remote configuration's NextInterstitialDelay, in seconds. Main thread.
   static int NextInterstitialDelay();
   /// Back to the process-start state with no networks (tests and a fresh engine run). Main thread.
   static void Reset();

@@ -7,24 +7,6 @@
 #include "platform/device/system_info.h"
 
 namespace Monetization::Runtime::Analytics {
-namespace {
-
-template <class T>
-std::string Shortest(T value) {
-  if (std::isnan(value)) return "NaN";
-  if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
-  char buffer[64];
-  auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
-  std::string text(buffer, error == std::errc() ? end : buffer);
-  // Exponents are written "E-05", as the texts already stored on devices are.
-  if (auto e = text.find('e'); e != std::string::npos) text[e] = 'E';
-  return text;
-}
-
-}  // namespace
-
-std::string FormatNumber(double value) { return Shortest(value); }
-std::string FormatNumber(float value) { return Shortest(value); }
 
 std::string FormatNumberAsDevice(double value) {
   std::string text = FormatNumber(value);

@@ -6,12 +6,13 @@
 
 #include <string>
 
+#include "sdk/core/number_text.h"
+
 namespace Monetization::Runtime::Analytics {
 
-/// The shortest round-trip text of `value`: "0.2", "0.15000000000000002", "1E-05", "NaN".
-std::string FormatNumber(double value);
-/// The same for a 32-bit float: 0.15f gives "0.15".
-std::string FormatNumber(float value);
+/// The shortest round-trip text of `value`: "0.2", "0.15000000000000002", "1E-05", "NaN"; the
+/// core's rule, shared with the ads code's revenue lines.
+using Monetization::FormatNumber;
 /// FormatNumber with the device's decimal separator: "0,2" on a German device.
 std::string FormatNumberAsDevice(double value);
 /// Reads a decimal text (surrounding spaces allowed, a decimal point, an exponent); false when

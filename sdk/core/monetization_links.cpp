@@ -62,6 +62,20 @@ class UnlinkedRemote final : public IRemoteConfigLink {
     Skipped(Tag::Firebase, "RemoteConfigManager.Configuration.ShowInternetPopup", "remote configuration");
     return false;
   }
+  // The ad policy falls back to the shipped values: MAX stays off on small devices, and the
+  // interstitial cooldown keeps its 10 s.
+  bool UseAdmobCollapsible() override {
+    Skipped(Tag::Firebase, "RemoteConfigManager.Configuration.UseAdmobCollapsible", "remote configuration");
+    return IRemoteConfigLink::UseAdmobCollapsible();
+  }
+  bool DisableMaxOn2GBDevices() override {
+    Skipped(Tag::Firebase, "RemoteConfigManager.Configuration.DisableMaxOn2GBDevices", "remote configuration");
+    return IRemoteConfigLink::DisableMaxOn2GBDevices();
+  }
+  int NextInterstitialDelay() override {
+    Skipped(Tag::Firebase, "RemoteConfigManager.Configuration.NextInterstitialDelay", "remote configuration");
+    return IRemoteConfigLink::NextInterstitialDelay();
+  }
   void Dispose() override { Skipped(Tag::Firebase, "RemoteConfigManager.Dispose", "remote configuration"); }
 };
 

@@ -6,9 +6,9 @@
 //
 // Until a service is installed, its slot holds a stand-in that logs one warning per call naming
 // the operation that did not happen, and reports nothing as done: no subscription is kept, no
-// value is produced. The one answer it must give, whether the network is reachable, is "yes"
-// as long as nothing on this build reports it unreachable, which is the connectivity test's own
-// rule; it says so once in the log.
+// value is produced. The answers it must give are the network's reachability, "yes" as long as
+// nothing on this build reports it unreachable (the connectivity test's own rule; it says so
+// once in the log), and the ad policy, which keeps the values a fresh configuration has.
 
 #include <exception>
 #include <functional>
@@ -78,6 +78,15 @@ class IRemoteConfigLink {
   virtual std::string GetString(const std::string& key) = 0;
   /// The live ad-policy object's ShowInternetPopup. Main thread.
   virtual bool ShowInternetPopup() = 0;
+  // The ad policy the ads code reads. Each answers as a freshly created configuration does
+  // unless a link overrides it, so a link that carries no live object (a test double) keeps
+  // the shipped policy.
+  /// The live ad-policy object's UseAdmobCollapsible (fresh: true). Main thread.
+  virtual bool UseAdmobCollapsible() { return true; }
+  /// The live ad-policy object's DisableMaxOn2GBDevices (fresh: true). Main thread.
+  virtual bool DisableMaxOn2GBDevices() { return true; }
+  /// The live ad-policy object's NextInterstitialDelay in seconds (fresh: 10). Main thread.
+  virtual int NextInterstitialDelay() { return 10; }
   /// Releases the remote-config service (the host object is going away). Main thread.
   virtual void Dispose() = 0;
 };

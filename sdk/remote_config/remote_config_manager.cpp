@@ -36,6 +36,9 @@ class RemoteConfigLink final : public IRemoteConfigLink {
     return RemoteConfigManager::GetRemoteValue<std::string>(key).Value;
   }
   bool ShowInternetPopup() override { return RemoteConfigManager::Configuration().ShowInternetPopup; }
+  bool UseAdmobCollapsible() override { return RemoteConfigManager::Configuration().UseAdmobCollapsible; }
+  bool DisableMaxOn2GBDevices() override { return RemoteConfigManager::Configuration().DisableMaxOn2GBDevices; }
+  int NextInterstitialDelay() override { return RemoteConfigManager::Configuration().NextInterstitialDelay; }
   void Dispose() override { RemoteConfigManager::Dispose(); }
 };
 

@@ -10,8 +10,6 @@ class AdNetworkAppLovin : public IAdNetworkService {
  public:
   /// `appID` is unused. Main thread. With the memory gate closed `onInitialized` never runs.
   void Initialize(const std::string& appID, std::function<void()> onInitialized) override;
-  /// The live remote DisableMaxOn2GBDevices (true unless a boolean false is set). Main thread.
-  static bool DisableMaxOn2GBDevices();
 
   std::function<void()> callback;
 };

@@ -168,6 +168,38 @@ TEST_F(AdmobSdkTest, BannerViewShowsOnLoadPaysPerImpressionAndStopsWhenDestroyed
   EXPECT_TRUE(AdOverlays::Banners().empty());
 }
 
+TEST_F(AdmobSdkTest, ABannerLoadedHiddenPaysWhenFirstShownAndKeepsRefreshingAfterAHiddenSpell) {
+  ServiceSettings::Override("/ads/admob/refreshSeconds", 10.0);
+  Start();
+  auto view = AdmobBannerView::Create("bn", AdmobAdSize::Banner(), AdmobAdPosition::Top);
+  int loaded = 0, paid = 0;
+  view->OnBannerAdLoaded.Add([&] { ++loaded; });
+  view->OnAdPaid.Add([&](AdmobAdValue) { ++paid; });
+  view->Hide();
+  view->LoadAd({});
+  RunFor(1.1);
+  EXPECT_EQ(loaded, 1);
+  EXPECT_EQ(paid, 0) << "nobody has seen it yet";
+  EXPECT_FALSE(AdOverlays::Banners()[0].visible);
+  view->Show();
+  view->Hide();
+  view->Show();
+  RunFor(0.1);
+  EXPECT_EQ(paid, 1) << "one impression for the creative, however often it is shown";
+  EXPECT_TRUE(AdOverlays::Banners()[0].visible);
+
+  view->Hide();
+  RunFor(25);  // two refresh ticks pass while hidden: nothing is fetched
+  EXPECT_EQ(loaded, 1);
+  view->Show();
+  RunFor(10.2);
+  EXPECT_EQ(loaded, 2) << "the schedule survived the hidden spell";
+  EXPECT_EQ(paid, 2);
+  RunFor(11.2);
+  EXPECT_EQ(loaded, 3);
+  EXPECT_EQ(paid, 3);
+}
+
 TEST_F(AdmobSdkTest, CollapsibleBannerExpandsThenCollapses) {
   Start();
   auto view = AdmobBannerView::Create("cb", AdmobAdSize::Banner(), AdmobAdPosition::Top);

@@ -30,11 +30,12 @@ namespace Monetization {
 namespace {
 
 struct RemoteAndInternet final : IRemoteConfigLink, IInternetLink {
-  std::string adsSettings;
+  bool disableMaxOn2GBDevices = true;
   void AddOrUpdateValue(const std::string&, const RemoteDefault&) override {}
   void SubscribeFetchComplete(std::function<void()>) override {}
-  std::string GetString(const std::string& key) override { return key == "AdsSettings" ? adsSettings : ""; }
+  std::string GetString(const std::string&) override { return ""; }
   bool ShowInternetPopup() override { return false; }
+  bool DisableMaxOn2GBDevices() override { return disableMaxOn2GBDevices; }
   void Dispose() override {}
   bool InternetAvailable() override { return true; }
   std::unique_ptr<ITickable> CreatePanelManager() override { return nullptr; }
@@ -293,18 +294,19 @@ TEST_F(AdsBehavioursTest, HidingAllBannersRemembersTheMRecAndResumeRestoresIt) {
 
 TEST_F(AdsBehavioursTest, MaxStaysOffOnSmallDevicesWhenRemoteSettingsSaySo) {
   struct Case {
-    const char* adsSettings;
+    const char* what;
+    bool linked;  // false: no remote configuration in the build, the core's fallback answers
+    bool disable;
     int megabytes;
     bool maxStarts;
   };
-  for (Case c : {Case{R"({"DisableMaxOn2GBDevices": true})", 2048, false},
-                 Case{R"({"DisableMaxOn2GBDevices": true})", 2049, true},
-                 Case{R"({"DisableMaxOn2GBDevices": false})", 1024, true},
-                 Case{R"({"NextInterstitialDelay": 10})", 2048, false},  // absent: the shipped default is on
-                 Case{R"({"DisableMaxOn2GBDevices": "yes"})", 2048, false}}) {
-    SCOPED_TRACE(std::string(c.adsSettings) + " " + std::to_string(c.megabytes));
+  for (Case c : {Case{"switch on, 2 GB", true, true, 2048, false}, Case{"switch on, above 2 GB", true, true, 2049, true},
+                 Case{"switch off, 1 GB", true, false, 1024, true},
+                 Case{"no remote configuration, 2 GB", false, false, 2048, false}}) {
+    SCOPED_TRACE(c.what);
     Restart();
-    links->adsSettings = c.adsSettings;
+    links->disableMaxOn2GBDevices = c.disable;
+    MonetizationLinks::SetRemote(c.linked ? std::shared_ptr<IRemoteConfigLink>(links) : nullptr);
     tf::SystemInfo::SetSystemMemorySizeOverride(c.megabytes);
     tf::DeviceLogCapture log;
     ASSERT_NO_THROW(Start());

@@ -15,6 +15,7 @@
 #include "platform/services/service_settings.h"
 #include "platform/storage/player_prefs.h"
 #include "platform/engine/time.h"
+#include "sdk/ads/admob/admob_units.h"
 #include "sdk/ads/applovin/applovin_units.h"
 #include "sdk/core/monetization_links.h"
 #include "sdk/core/monetization_preferences.h"
@@ -28,7 +29,7 @@ namespace {
 struct FakeLinks final : IAnalyticsLink, IRemoteConfigLink, IInternetLink {
   std::mutex mutex;
   std::vector<std::string> events;
-  std::string adsSettings;
+  int nextInterstitialDelay = 10;
   bool online = true;
   void ActivateAppMetrica() override {}
   void Initialize() override {}
@@ -39,8 +40,9 @@ struct FakeLinks final : IAnalyticsLink, IRemoteConfigLink, IInternetLink {
   void ReportUnhandledException(const std::exception&) override {}
   void AddOrUpdateValue(const std::string&, const RemoteDefault&) override {}
   void SubscribeFetchComplete(std::function<void()>) override {}
-  std::string GetString(const std::string&) override { return adsSettings; }
+  std::string GetString(const std::string&) override { return ""; }
   bool ShowInternetPopup() override { return false; }
+  int NextInterstitialDelay() override { return nextInterstitialDelay; }
   void Dispose() override {}
   bool InternetAvailable() override { return online; }
   std::unique_ptr<ITickable> CreatePanelManager() override { return nullptr; }
@@ -141,7 +143,7 @@ TEST_F(AdsManagerTest, EveryFormatComesFromMaxFirstAndFromAdmobWhenMaxHasNone) {
 }
 
 TEST_F(AdsManagerTest, ARewardedVideoRestartsBothCooldownsWithTheRemoteDelay) {
-  links->adsSettings = R"({"NextInterstitialDelay": 30})";
+  links->nextInterstitialDelay = 30;
   Start();
   Step(31);
   double shownAt = tf::Time::time();
@@ -271,11 +273,37 @@ TEST_F(AdsManagerTest, BannerCallbacksAndGameCallsKeepOneBannerChoice) {
   EXPECT_TRUE(AdsManager::BannerStatus);
 }
 
-TEST(AdRevenueInfoTest, PrintsEveryFieldInOrder) {
-  AdRevenueInfo info(AdFormat::Banner, "Admob", "Admob_Native", "unit-1", "USD", 0.0025, "none");
-  EXPECT_EQ(info.ToString(),
-            "AdFormat : Banner Platform : Admob AdSource : Admob_Native AdUnitName : unit-1 Currency : USD Revenue : 0.0025 "
-            "AdPlacement : none");
+// Run under ThreadSanitizer: clicks and app-opens shown on load move the gate from network
+// threads while the main thread advances the clock.
+TEST_F(AdsManagerTest, TheAppOpenGateMovesFromOtherThreadsWhileFramesRun) {
+  std::atomic<bool> stop{false};
+  std::atomic<int> calls{0};
+  std::thread network([&] {
+    while (!stop) {
+      AdsManager::ExtendAppOpenTime();
+      ++calls;
+    }
+    AdsManager::ExtendAppOpenTime();  // after the last frame
+  });
+  while (calls == 0) std::this_thread::yield();  // the frames below overlap the calls
+  Step(1);
+  stop = true;
+  network.join();
+  EXPECT_NEAR(AdsManager::AppOpenTimer, tf::Time::time() + AdsManager::NextAppOpenDelay, 0.001)
+      << "another thread reads the current frame's time";
+}
+
+TEST(AdRevenueInfoTest, PrintsEveryFieldInOrderWithThePlatformsNumberText) {
+  struct Case {
+    double revenue;
+    const char* text;
+  };
+  for (Case c : {Case{0.0025, "0.0025"}, Case{0.00001, "1E-05"}, Case{MicrosToRevenue(1234567), "1.2345670461654663"}}) {
+    AdRevenueInfo info(AdFormat::Banner, "Admob", "Admob_Native", "unit-1", "USD", c.revenue, "none");
+    EXPECT_EQ(info.ToString(), std::string("AdFormat : Banner Platform : Admob AdSource : Admob_Native AdUnitName : unit-1 "
+                                           "Currency : USD Revenue : ") +
+                                   c.text + " AdPlacement : none");
+  }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "platform/services/remote_config_stand_in.h"
 #include "platform/services/service_settings.h"
 #include "sdk/analytics/analytics_remote.h"
+#include "sdk/core/monetization_links.h"
 #include "sdk/core/thread_dispatcher.h"
 #include "sdk/remote_config/firebase_remote_config_service.h"
 #include "sdk/remote_config/remote_config_manager.h"
@@ -127,6 +128,20 @@ TEST_F(RemoteConfigManagerTest, ConfigurationStartsFreshAndTakesOnlyTheMembersTh
   EXPECT_EQ(live.NextInterstitialDelay, 30) << "remote {\"NextInterstitialDelay\":30}";
   EXPECT_FALSE(live.ShowInternetPopup) << "absent remotely: unchanged";
   EXPECT_TRUE(live.DisableMaxOn2GBDevices);
+}
+
+TEST_F(RemoteConfigManagerTest, TheCoreLinkAnswersTheAdPolicyFromTheLiveConfiguration) {
+  IRemoteConfigLink& link = MonetizationLinks::Remote();
+  ASSERT_EQ(StartAndFetch(), 1);
+  EXPECT_EQ(link.NextInterstitialDelay(), 30) << "the fetched remote value";
+  EXPECT_TRUE(link.UseAdmobCollapsible());
+  EXPECT_TRUE(link.DisableMaxOn2GBDevices());
+  RemoteConfiguration& live = RemoteConfigManager::Configuration();
+  live.UseAdmobCollapsible = live.DisableMaxOn2GBDevices = false;
+  live.NextInterstitialDelay = 45;
+  EXPECT_FALSE(link.UseAdmobCollapsible()) << "read from the object each time, not copied";
+  EXPECT_FALSE(link.DisableMaxOn2GBDevices());
+  EXPECT_EQ(link.NextInterstitialDelay(), 45);
 }
 
 TEST_F(RemoteConfigManagerTest, MalformedAdsSettingsKeepThePreviousValuesWithOneError) {
