@@ -1,10 +1,7 @@
-#include <cxxabi.h>
-
-#include <cstdlib>
-
 #include "platform/engine/debug.h"
 #include "sdk/ads/ad_unit.h"
 #include "sdk/core/thread_dispatcher.h"
+#include "sdk/core/type_name.h"
 
 namespace Monetization {
 
@@ -36,10 +33,7 @@ void AdNetworkController::OnCompelete() {
 }
 
 void AdNetworkController::WarnMissing(const char* typeName) {
-  int status = 0;
-  char* readable = abi::__cxa_demangle(typeName, nullptr, nullptr, &status);
-  tf::Debug::LogWarning(std::string("No ad found for type : ") + (status == 0 && readable ? readable : typeName));
-  std::free(readable);
+  tf::Debug::LogWarning("No ad found for type : " + ReadableTypeName(typeName));
 }
 
 }  // namespace Monetization

@@ -22,6 +22,7 @@ class AdsLink final : public IAdsLink {
   }
   void ShowAppOpen() override { AdsManager::ShowAppOpen(); }
   void ExtendAppOpenTime() override { AdsManager::ExtendAppOpenTime(); }
+  void ShowAppOpenOnLoad(bool value) override { AdsManager::ShowAppOpenOnLoad(value); }
   int SubscribeAppStateChanged(std::function<void(AppState)> handler) override {
     return tf::AdmobAppStateEventNotifier::Subscribe([handler = std::move(handler)](tf::AdmobAppState state) {
       handler(state == tf::AdmobAppState::Foreground ? AppState::Foreground : AppState::Background);

@@ -93,6 +93,8 @@ void AdmobConsentManagement::FreezeTimeScaleOnConsentShow(bool hasFocus) {
   if (consentSettings.PauseTimeScale) tf::Time::SetTimeScale(0);
   tf::AudioListener::SetPause(consentSettings.MuteAudioListener);
   Message::Log(Tag::AppCycle, "TimeScale : 0");
+  // The form covers the app; an app-open ad that finishes loading now must not show over it.
+  MonetizationLinks::Ads().ShowAppOpenOnLoad(false);
   MonetizationLinks::Ads().ExtendAppOpenTime();
 
   const float saved = lastTimeScale;

@@ -29,6 +29,7 @@ class UnlinkedAds final : public IAdsLink {
   void Initialize(tf::ScriptableObject&) override { Skipped(Tag::SDK, "AdsManager.Initialize", "the ads manager"); }
   void ShowAppOpen() override { Skipped(Tag::SDK, "AdsManager.ShowAppOpen", "the ads manager"); }
   void ExtendAppOpenTime() override { Skipped(Tag::SDK, "AdsManager.ExtendAppOpenTime", "the ads manager"); }
+  void ShowAppOpenOnLoad(bool) override { Skipped(Tag::SDK, "AdsManager.ShowAppOpenOnLoad", "the ads manager"); }
   int SubscribeAppStateChanged(std::function<void(AppState)>) override {
     Skipped(Tag::Admob, "AppStateEventNotifier subscription", "the AdMob plug-in");
     return 0;

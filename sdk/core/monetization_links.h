@@ -48,6 +48,9 @@ class IAdsLink {
   virtual void ShowAppOpen() = 0;
   /// Pushes the next allowed app-open time out. Main thread.
   virtual void ExtendAppOpenTime() = 0;
+  /// Whether an app-open ad may show as soon as one has loaded (the start-up's show-on-load).
+  /// Main thread.
+  virtual void ShowAppOpenOnLoad(bool value) = 0;
   /// Subscribes to the AdMob plug-in's app-state notification; returns a token (0: not kept).
   virtual int SubscribeAppStateChanged(std::function<void(AppState)> handler) = 0;
   /// Ends a subscription; an unknown token is ignored.

@@ -154,6 +154,17 @@ TEST_F(ConsentTest, FirebaseWaitsForAnalyticsAndSmallDevicesSkipMax) {
   }
 }
 
+// What the consent flow asks of the ads manager.
+struct AppOpenRecorder final : IAdsLink {
+  std::vector<std::string> calls;
+  void Initialize(tf::ScriptableObject&) override {}
+  void ShowAppOpen() override {}
+  void ExtendAppOpenTime() override { calls.push_back("ExtendAppOpenTime"); }
+  void ShowAppOpenOnLoad(bool value) override { calls.push_back(value ? "ShowAppOpenOnLoad True" : "ShowAppOpenOnLoad False"); }
+  int SubscribeAppStateChanged(std::function<void(AppState)>) override { return 0; }
+  void UnsubscribeAppStateChanged(int) override {}
+};
+
 // The whole flow, from the policy's acceptance through the platform's answer.
 class ConsentFlowTest : public ConsentTest {
  protected:
@@ -238,6 +249,8 @@ TEST_F(ConsentFlowTest, TheFormFreezesTimeAndAudioAndTheAnswerRestoresThem) {
     tf::ServiceSettings::Override("/consent/region", "eea");
     tf::ServiceSettings::Override("/consent/form/headlessSeconds", 3.0);
     tf::DeviceLogCapture log;
+    auto ads = std::make_shared<AppOpenRecorder>();
+    MonetizationLinks::SetAds(ads);
     AcceptAndGather();
     tf::Time::SetTimeScale(0.5f);
     RunFor(3.0);  // consent starts 2 s after analytics; the form is up 0.8 s later
@@ -245,6 +258,9 @@ TEST_F(ConsentFlowTest, TheFormFreezesTimeAndAudioAndTheAnswerRestoresThem) {
     EXPECT_FLOAT_EQ(tf::Time::timeScale(), pause ? 0.0f : 0.5f);
     EXPECT_TRUE(tf::AudioListener::pause());
     EXPECT_TRUE(log.Has("[AppCycle] TimeScale : 0"));
+    EXPECT_EQ(ads->calls, (std::vector<std::string>{"ShowAppOpenOnLoad False", "ExtendAppOpenTime"}))
+        << "no app-open ad over the form";
+    MonetizationLinks::SetAds(nullptr);
 
     RunFor(3.5);
     EXPECT_FALSE(tf::ConsentForms::Current());

@@ -23,6 +23,7 @@ struct AdsDouble final : IAdsLink {
   void Initialize(tf::ScriptableObject&) override {}
   void ShowAppOpen() override {}
   void ExtendAppOpenTime() override { ++extended; }
+  void ShowAppOpenOnLoad(bool) override {}
   int SubscribeAppStateChanged(std::function<void(AppState)>) override { return 0; }
   void UnsubscribeAppStateChanged(int) override {}
 };

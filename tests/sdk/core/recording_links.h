@@ -44,6 +44,7 @@ struct RecordingLinks final : IAnalyticsLink,
   void Initialize(tf::ScriptableObject& adUnits) override { Note("Ads.Initialize"); }
   void ShowAppOpen() override { Note("Ads.ShowAppOpen"); }
   void ExtendAppOpenTime() override { Note("Ads.ExtendAppOpenTime"); }
+  void ShowAppOpenOnLoad(bool value) override { Note(std::string("Ads.ShowAppOpenOnLoad ") + (value ? "True" : "False")); }
   int SubscribeAppStateChanged(std::function<void(AppState)> handler) override {
     appState = std::move(handler);
     return 7;
