@@ -9,6 +9,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "platform/engine/application.h"
 #include "platform/engine/debug.h"
 #include "platform/engine/engine.h"
 
@@ -20,6 +21,7 @@ struct State {
   std::optional<NetworkReachability> override;
   std::atomic<int> pickerRequests{0};
   std::atomic<bool> pickerAvailable{true};
+  std::atomic<bool> pickerOpen{false};
   static State& Get() {
     static State state;
     return state;
@@ -48,6 +50,7 @@ class ReachabilityModule final : public EngineModule {
     }
     state.pickerRequests = 0;
     state.pickerAvailable = true;
+    state.pickerOpen = false;
   }
 };
 ReachabilityModule reachabilityModule;
@@ -105,7 +108,20 @@ bool Reachability::OpenWifiPicker() {
   if (!state.pickerAvailable) return false;
   ++state.pickerRequests;
   Debug::Log(std::string("Wi-Fi network picker requested (") + PickWifiNetworkAction + ")");
+  if (state.pickerOpen.exchange(true)) return true;  // already up: the system shows it once
+  // The system's screen comes over the app, as any other activity would.
+  Application::NotifyFocus(false);
+  Application::NotifyPause(true);
   return true;
+}
+
+bool Reachability::IsWifiPickerOpen() { return State::Get().pickerOpen; }
+
+void Reachability::CloseWifiPicker() {
+  if (!State::Get().pickerOpen.exchange(false)) return;
+  Debug::Log("Wi-Fi network picker closed");
+  Application::NotifyPause(false);
+  Application::NotifyFocus(true);
 }
 
 int Reachability::WifiPickerRequests() { return State::Get().pickerRequests; }

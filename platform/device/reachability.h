@@ -44,9 +44,14 @@ class Reachability {
   /// the real test. Cleared when the engine starts and shuts down. Any thread.
   static void SetOverride(std::optional<NetworkReachability> value);
 
-  /// Asks the system to show its Wi-Fi network picker: recorded and logged on the desktop. False
-  /// (and no record) when the picker was made unavailable. Main thread.
+  /// Asks the system to show its Wi-Fi network picker, a screen of the system's over the app: the
+  /// app loses focus and pauses until the person goes back (CloseWifiPicker). Recorded and
+  /// logged. False (and no record) when the picker was made unavailable. Main thread.
   static bool OpenWifiPicker();
+  /// Whether the picker is up. Any thread.
+  static bool IsWifiPickerOpen();
+  /// The person goes back from the picker: the app resumes and regains focus. Main thread.
+  static void CloseWifiPicker();
   /// How many picker requests were made since the engine started. Any thread.
   static int WifiPickerRequests();
   /// Makes OpenWifiPicker fail (tests of a device without the picker); reset at engine start.

@@ -3,9 +3,9 @@
 // with an "Advertisement" card, its countdown and reward rule, and a close button once the
 // model shows one.
 //
-// It also shields the game from presses that land on a stand-in's presentation: while a
-// full-screen ad or the consent form is up, or where a banner strip lies, neither the UI nor
-// the world's colliders see the press. The shield decides once, when the press goes down, and
+// It also shields the game from presses that land on a stand-in's presentation: while the
+// Wi-Fi picker, a full-screen ad or the consent form is up, or where a banner strip lies,
+// neither the UI nor the world's colliders see the press. The shield decides once, when the press goes down, and
 // keeps hiding that press until its release, so closing the ad in between does not hand the
 // rest of the press to the game underneath.
 
@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/device/reachability.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/engine.h"
 #include "platform/input/input.h"
@@ -183,6 +184,7 @@ struct ShieldState {
 } shield;
 
 Press TargetAt(Vector2 screen) {
+  if (Reachability::IsWifiPickerOpen()) return {Target::Blocked};  // the system's screen is on top
   Vector2 p = TopLeft(screen);
   if (std::optional<AdOverlayFullScreen> ad = AdOverlays::FullScreen()) {
     FullScreenLayout l = LayoutFullScreen();

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "platform/device/reachability.h"
+
+#include <string>
+#include <vector>
+
+#include "platform/engine/game_object.h"
 #include "tests/support/engine_fixture.h"
 
 namespace tf {
@@ -63,6 +68,27 @@ TEST_F(ReachabilityTest, WifiPickerRequestsAreRecordedUnlessUnavailable) {
   Reachability::SetWifiPickerAvailable(false);
   EXPECT_FALSE(Reachability::OpenWifiPicker());
   EXPECT_EQ(Reachability::WifiPickerRequests(), 1);
+}
+
+// Notes the app-cycle notifications the app's behaviours receive.
+class AppCycleProbe : public Behaviour {
+ public:
+  std::vector<std::string> seen;
+  void OnApplicationFocus(bool focused) override { seen.push_back(focused ? "focus" : "blur"); }
+  void OnApplicationPause(bool paused) override { seen.push_back(paused ? "pause" : "resume"); }
+};
+
+TEST_F(ReachabilityTest, ThePickerCoversTheAppUntilThePersonGoesBack) {
+  auto* probe = GameObject::Create("Probe")->AddComponent<AppCycleProbe>();
+  Frames(1);
+  ASSERT_TRUE(Reachability::OpenWifiPicker());
+  ASSERT_TRUE(Reachability::OpenWifiPicker()) << "asked again while up: still one screen";
+  EXPECT_TRUE(Reachability::IsWifiPickerOpen());
+  EXPECT_EQ(Reachability::WifiPickerRequests(), 2);
+  Reachability::CloseWifiPicker();
+  Reachability::CloseWifiPicker();
+  EXPECT_FALSE(Reachability::IsWifiPickerOpen());
+  EXPECT_EQ(probe->seen, (std::vector<std::string>{"blur", "pause", "resume", "focus"}));
 }
 
 }  // namespace
