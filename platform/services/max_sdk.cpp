@@ -60,6 +60,8 @@ struct BannerAd {
 struct State {
   int init = 0;  // 0 not started, 1 starting, 2 started
   bool verbose = false;
+  bool hasUserConsent = false;
+  bool doNotSell = false;
   std::vector<std::string> testDevices;
   std::optional<tf::SplitMix64> rng;
   std::map<std::string, FullScreenAd> fullScreen[3];  // Interstitial, Rewarded, AppOpen
@@ -153,11 +155,19 @@ AdOverlayAnchor Anchor(MaxBannerPosition p) {
 
 // ---- full-screen formats ----
 
+// Every ad request in the journal carries whether it may be personalised, as the request the
+// real plug-in sends does; verbose logging echoes it to the console.
+void RecordLoadLocked(Format f, const std::string& id) {
+  const bool personalized = state.hasUserConsent && !state.doNotSell;
+  Journal::Append(Service, "Load", id, {{"format", FormatName(f)}, {"personalized", personalized}});
+  if (state.verbose) Debug::Log(std::string("AppLovinMAX: loading ") + FormatName(f) + " " + id);
+}
+
 void LoadFull(Format f, const std::string& id) {
   {
     std::lock_guard lock(mutex);
     auto& ad = FullMapLocked(f)[id];
-    Journal::Append(Service, "Load", id, {{"format", FormatName(f)}});
+    RecordLoadLocked(f, id);
     if (ad.loading) return;  // one request at a time per unit, as the real SDK does
     ad.loading = true;
   }
@@ -244,7 +254,7 @@ void ImpressionIfSeenLocked(const std::string& id, BannerAd& ad) {
 }
 
 void LoadBannerLocked(const std::string& id, BannerAd& ad) {
-  Journal::Append(Service, "Load", id, {{"format", FormatName(ad.format)}});
+  RecordLoadLocked(ad.format, id);
   if (ad.loading) return;
   ad.loading = true;
   Worker().Post(Seconds("/ads/max/loadSeconds", 0.8), [id] {
@@ -411,6 +421,28 @@ void MaxSdk::SetTestDeviceAdvertisingIdentifiers(std::vector<std::string> ids) {
 void MaxSdk::SetVerboseLogging(bool enabled) {
   std::lock_guard lock(mutex);
   state.verbose = enabled;
+}
+
+void MaxSdk::SetHasUserConsent(bool value) {
+  std::lock_guard lock(mutex);
+  Journal::Append(Service, "SetHasUserConsent", "", {{"value", value}});
+  state.hasUserConsent = value;
+}
+
+bool MaxSdk::HasUserConsent() {
+  std::lock_guard lock(mutex);
+  return state.hasUserConsent;
+}
+
+void MaxSdk::SetDoNotSell(bool value) {
+  std::lock_guard lock(mutex);
+  Journal::Append(Service, "SetDoNotSell", "", {{"value", value}});
+  state.doNotSell = value;
+}
+
+bool MaxSdk::IsDoNotSell() {
+  std::lock_guard lock(mutex);
+  return state.doNotSell;
 }
 
 void MaxSdk::SetInvokeEventsOnMainThread(bool onMainThread) {

@@ -133,7 +133,14 @@ class MaxSdk {
   static bool IsInitialized();
   /// Test devices by advertising id; filled ads then carry "Test Mode" in their network name.
   static void SetTestDeviceAdvertisingIdentifiers(std::vector<std::string> ids);
+  /// Verbose logging: every load and show also goes to the console.
   static void SetVerboseLogging(bool enabled);
+  /// What the user agreed to, as the consent flow tells it; ads are personalised only with
+  /// consent and without "do not sell". Both false until told. Any thread.
+  static void SetHasUserConsent(bool value);
+  static bool HasUserConsent();
+  static void SetDoNotSell(bool value);
+  static bool IsDoNotSell();
   /// false: notifications arrive on the stand-in's thread; true (the default): on the main
   /// thread at the start of the next frame. Any thread.
   static void SetInvokeEventsOnMainThread(bool onMainThread);

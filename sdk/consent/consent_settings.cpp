@@ -5,7 +5,7 @@
 #include "platform/device/system_info.h"
 #include "platform/services/adjust_service.h"
 #include "platform/services/firebase_analytics_service.h"
-#include "platform/services/journal.h"
+#include "platform/services/max_sdk.h"
 #include "sdk/analytics/analytics_manager.h"
 #include "sdk/analytics/firebase_analytics_network.h"
 #include "sdk/core/message.h"
@@ -20,11 +20,8 @@ using Runtime::Analytics::FirebaseAnalyticsNetwork;
 
 const char* Bool(bool value) { return value ? "True" : "False"; }
 
-// The MAX stand-in has no privacy calls of its own yet; until it does, the calls are recorded
-// under its name so that the journal shows what the plug-in was told.
 ApplovinConsentSettings::PrivacyCalls DefaultPrivacyCalls() {
-  return {[](bool value) { tf::Journal::Append("AppLovinMAX", "SetDoNotSell", "", {{"value", value}}); },
-          [](bool value) { tf::Journal::Append("AppLovinMAX", "SetHasUserConsent", "", {{"value", value}}); }};
+  return {[](bool value) { tf::MaxSdk::SetDoNotSell(value); }, [](bool value) { tf::MaxSdk::SetHasUserConsent(value); }};
 }
 
 struct ApplovinState {

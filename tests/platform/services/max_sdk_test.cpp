@@ -99,6 +99,26 @@ TEST_F(MaxSdkTest, InterstitialLoadsAfterLatencyShowsAnOverlayAndClosesWithAPaid
   EXPECT_EQ(calls, (std::vector<std::string>{"Load", "Loaded", "Show", "PaidImpression", "Close"}));
 }
 
+TEST_F(MaxSdkTest, RequestsArePersonalisedOnlyWithConsentAndWithoutDoNotSell) {
+  struct Case {
+    bool consent, doNotSell, personalized;
+  };
+  Start();
+  for (Case c : {Case{false, false, false}, Case{true, false, true}, Case{true, true, false}}) {
+    SCOPED_TRACE(std::to_string(c.consent) + std::to_string(c.doNotSell));
+    Journal::Clear();
+    MaxSdk::SetHasUserConsent(c.consent);
+    MaxSdk::SetDoNotSell(c.doNotSell);
+    EXPECT_EQ(MaxSdk::HasUserConsent(), c.consent);
+    EXPECT_EQ(MaxSdk::IsDoNotSell(), c.doNotSell);
+    MaxSdk::LoadRewardedAd("rw");
+    auto loads = Journal::Entries({.service = "AppLovinMAX", .call = "Load"});
+    ASSERT_EQ(loads.size(), 1u);
+    EXPECT_EQ(loads[0].payload["personalized"], c.personalized);
+    RunFor(1.0);  // let the request finish before the next case asks again
+  }
+}
+
 TEST_F(MaxSdkTest, LoadFailuresCarryTheirCodes) {
   struct Case {
     const char* what;
