@@ -16,35 +16,53 @@ using Clock = std::chrono::steady_clock;
 struct Watchdog {
   std::mutex mutex;
   std::condition_variable wake;
+  std::condition_variable checked;
   std::thread thread;
   bool stopping = false;
   bool created = false;
+  bool checkRequested = false;
+  std::int64_t checks = 0;
+  std::function<double()> clock;  // empty: the steady clock
   std::atomic<std::int64_t> frames{0};
   std::atomic<std::int64_t> stalls{0};
 
+  // Called with the mutex held.
+  double Now() const {
+    if (clock) return clock();
+    return std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
+  }
+
   void Run() {
-    std::int64_t lastFrames = frames.load();
-    auto lastProgress = Clock::now();
-    bool reported = false;
     std::unique_lock lock(mutex);
+    std::int64_t lastFrames = frames.load();
+    double lastProgress = Now();
+    bool reported = false;
     while (!stopping) {
-      wake.wait_for(lock, std::chrono::milliseconds(500));
+      wake.wait_for(lock, std::chrono::milliseconds(500), [this] { return stopping || checkRequested; });
       if (stopping) break;
-      std::int64_t now = frames.load();
-      if (now != lastFrames) {
-        lastFrames = now;
-        lastProgress = Clock::now();
-        reported = false;
-        continue;
-      }
-      double stalled = std::chrono::duration<double>(Clock::now() - lastProgress).count();
-      if (!reported && stalled >= AnrWatchdog::StallSeconds) {
-        reported = true;
-        stalls.fetch_add(1);
-        // The console log is safe from any thread.
-        tf::Debug::LogWarning("ANRSucker: the main loop has not completed a frame for " +
-                              std::to_string(static_cast<int>(stalled)) + " s");
-      }
+      Check(lastFrames, lastProgress, reported);
+      checkRequested = false;
+      ++checks;
+      checked.notify_all();
+    }
+    checked.notify_all();
+  }
+
+  void Check(std::int64_t& lastFrames, double& lastProgress, bool& reported) {
+    std::int64_t now = frames.load();
+    if (now != lastFrames) {
+      lastFrames = now;
+      lastProgress = Now();
+      reported = false;
+      return;
+    }
+    double stalled = Now() - lastProgress;
+    if (!reported && stalled >= AnrWatchdog::StallSeconds) {
+      reported = true;
+      stalls.fetch_add(1);
+      // The console log is safe from any thread.
+      tf::Debug::LogWarning("ANRSucker: the main loop has not completed a frame for " +
+                            std::to_string(static_cast<int>(stalled)) + " s");
     }
   }
 };
@@ -111,3 +129,19 @@ bool AnrWatchdog::IsRunning() {
 
 std::int64_t AnrWatchdog::StallsReported() { return TheWatchdog().stalls.load(); }
 void AnrWatchdog::FrameCompleted() { TheWatchdog().frames.fetch_add(1, std::memory_order_relaxed); }
+
+void AnrWatchdog::UseClock(std::function<double()> now) {
+  std::lock_guard lock(TheWatchdog().mutex);
+  TheWatchdog().clock = std::move(now);
+}
+
+bool AnrWatchdog::CheckNow() {
+  Watchdog& w = TheWatchdog();
+  std::unique_lock lock(w.mutex);
+  if (!w.thread.joinable() || w.stopping) return false;
+  std::int64_t after = w.checks;
+  w.checkRequested = true;
+  w.wake.notify_all();
+  w.checked.wait(lock, [&] { return w.checks > after || w.stopping; });
+  return w.checks > after;
+}

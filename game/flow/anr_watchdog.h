@@ -4,6 +4,7 @@
 // and logs one warning per stall when none has completed for `StallSeconds`.
 
 #include <cstdint>
+#include <functional>
 
 class AnrWatchdog {
  public:
@@ -19,4 +20,12 @@ class AnrWatchdog {
   static std::int64_t StallsReported();
   /// Called by the engine at the end of every frame. Main thread.
   static void FrameCompleted();
+
+  /// Measures stalls with `now` (seconds from any origin, called on the watchdog's thread)
+  /// instead of the steady clock; an empty function puts the steady clock back. For tests.
+  /// Any thread but the watchdog's.
+  static void UseClock(std::function<double()> now);
+  /// Wakes the watching thread for one check and returns once a check has run after the call;
+  /// false (and no wait) when the thread is not running. For tests. Any thread but the watchdog's.
+  static bool CheckNow();
 };

@@ -34,6 +34,7 @@ class RecordingBackend : public SdkBridge::Backend {
  public:
   std::vector<Strings> events;  // type name first, then the parameters
   Strings interstitials, rewarded;
+  std::vector<int> progressions;  // the levels handed to the progression report, in order
   int banners = 0;
   bool grantRewards = false;
   std::map<std::string, std::string> remote;
@@ -51,7 +52,7 @@ class RecordingBackend : public SdkBridge::Backend {
     e.insert(e.end(), parameters.begin(), parameters.end());
     events.push_back(e);
   }
-  void ReportProgression(int) override {}
+  void ReportProgression(int level) override { progressions.push_back(level); }
   std::string RemoteString(const std::string& key) override { return remote.count(key) ? remote[key] : ""; }
   int SubscribeFetchComplete(std::function<void()> handler) override {
     fetchHandlers.push_back(std::move(handler));

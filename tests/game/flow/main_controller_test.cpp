@@ -28,19 +28,22 @@ TEST_F(MainControllerTest, CompletionAdvancesTheProgressionByMode) {
     int chosen;
     int levelsAfter, visibleAfter;
     Strings completeEvent;
+    std::vector<int> progressionReports;  // the stored "VisibleLevels" before the increase
     const char* nextLevel;
     const char* nextCaption;
   };
   const Case cases[] = {
-      {"main, first", 1, 1, false, 0, 2, 2, {"GameData", "Main", "Level_1", "Complete"}, "B(Clone)", "Level 2"},
-      {"main, 85th is still played", 84, 84, false, 0, 85, 85, {"GameData", "Main", "Level_84", "Complete"}, "A(Clone)", "Level 85"},
-      {"main, wrap after 85", 85, 85, false, 0, 1, 86, {"GameData", "Main", "Level_85", "Complete"}, "A(Clone)", "Level 86"},
-      {"selection, newest", 5, 5, true, 4, 6, 6, {"GameData", "Selection", "Level_5", "Complete"}, "C(Clone)", "Level 6"},
-      {"selection, older", 5, 5, true, 1, 5, 5, {"GameData", "Selection", "Level_2", "Complete"}, "B(Clone)", "Level 5"},
+      {"main, first", 1, 1, false, 0, 2, 2, {"GameData", "Main", "Level_1", "Complete"}, {1}, "B(Clone)", "Level 2"},
+      {"main, 85th is still played", 84, 84, false, 0, 85, 85, {"GameData", "Main", "Level_84", "Complete"}, {84}, "A(Clone)", "Level 85"},
+      {"main, wrap after 85", 85, 85, false, 0, 1, 86, {"GameData", "Main", "Level_85", "Complete"}, {85}, "A(Clone)", "Level 86"},
+      {"main, past the wrap", 2, 87, false, 0, 3, 88, {"GameData", "Main", "Level_87", "Complete"}, {87}, "C(Clone)", "Level 88"},
+      {"selection, newest", 5, 5, true, 4, 6, 6, {"GameData", "Selection", "Level_5", "Complete"}, {}, "C(Clone)", "Level 6"},
+      {"selection, older", 5, 5, true, 1, 5, 5, {"GameData", "Selection", "Level_2", "Complete"}, {}, "B(Clone)", "Level 5"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     sdk.events.clear();
+    sdk.progressions.clear();
     SetProgress(c.levels, c.visible);
     SplashObj::FromSelection = c.selection;
     LevelSelection::gameNumber = c.chosen;
@@ -53,6 +56,7 @@ TEST_F(MainControllerTest, CompletionAdvancesTheProgressionByMode) {
     EXPECT_EQ(PlayerPrefs::GetInt("Levels"), c.levelsAfter);
     EXPECT_EQ(PlayerPrefs::GetInt("VisibleLevels"), c.visibleAfter);
     EXPECT_EQ(sdk.Count(c.completeEvent), 1);
+    EXPECT_EQ(sdk.progressions, c.progressionReports);
     EXPECT_FALSE(SplashObj::FromSelection);
     RunFor(3.5);  // panel, then the next scene
     EXPECT_EQ(CurrentLevelName(), c.nextLevel);
@@ -71,6 +75,7 @@ TEST_F(MainControllerTest, TwoCompletionsInOneSceneCountOnce) {
   EXPECT_EQ(PlayerPrefs::GetInt("VisibleLevels"), 2);
   EXPECT_EQ(PlayerPrefs::GetInt("Levels"), 2);
   EXPECT_EQ(sdk.Count({"GameData", "Main", "Level_1", "Complete"}), 1);
+  EXPECT_EQ(sdk.progressions, (std::vector<int>{1}));
 }
 
 // With the default ShowAdAfterLevel of 3 and no transition.
@@ -186,6 +191,7 @@ TEST_F(MainControllerTest, RewardedSkipAdvancesOnlyWhenGranted) {
   EXPECT_EQ(sdk.Count({"GameData", "Main", "Level_4", "Skip"}), 1);
   EXPECT_EQ(sdk.interstitials, (Strings{"Complete"}));
   EXPECT_EQ(sdk.rewarded, (Strings{"SkipLevel", "SkipLevel"}));
+  EXPECT_TRUE(sdk.progressions.empty());  // a skip is not a completion
   EXPECT_EQ(CurrentLevelName(), "B(Clone)");  // "Levels" 5 is the second name again
 }
 

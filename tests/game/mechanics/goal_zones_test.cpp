@@ -5,11 +5,14 @@
 
 #include "game/flow/level_manager.h"
 #include "game/mechanics/conventions.h"
+#include "game/mechanics/goal_zones/baby_cell.h"
 #include "game/mechanics/goal_zones/beard_hair.h"
 #include "game/mechanics/goal_zones/final_col.h"
 #include "game/mechanics/goal_zones/green_ball.h"
 #include "game/mechanics/goal_zones/honey_final_col.h"
+#include "game/mechanics/goal_zones/kill_bictaria.h"
 #include "game/mechanics/goal_zones/kiss_me.h"
+#include "game/mechanics/goal_zones/nose_final_col.h"
 #include "game/mechanics/goal_zones/red_ball.h"
 #include "game/mechanics/goal_zones/remove_cell.h"
 #include "game/mechanics/goal_zones/stawbary_col.h"
@@ -18,6 +21,9 @@
 #include "game/mechanics/goal_zones/tooth_pick_controller.h"
 #include "game/mechanics/goal_zones/trimmer_head_shave.h"
 #include "game/mechanics/goal_zones/turnip_out.h"
+#include "game/mechanics/goal_zones/wasp_controller.h"
+#include "platform/audio/audio_clip.h"
+#include "platform/audio/audio_source.h"
 #include "platform/device/haptics.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/lifecycle.h"
@@ -26,8 +32,10 @@
 #include "platform/physics/collider_2d.h"
 #include "platform/physics/joint_2d.h"
 #include "platform/physics/rigidbody_2d.h"
+#include "platform/render/animator.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/storage/player_prefs.h"
+#include "platform/tween/tween.h"
 #include "tests/game/mechanics/mechanics_fixture.h"
 
 // A stand-in for the stick that picks honeycomb pieces: all the jar knows of it is "onetime".
@@ -36,6 +44,15 @@ class TestStick : public tf::Behaviour {
   bool onetime = false;
 };
 TF_REGISTER(TestStick, "TestStick") { type.Base<tf::Behaviour>().Field("onetime", &TestStick::onetime); }
+
+// Sits on the drag handle and notes how many win sequences had started when the handle went down.
+class HandleProbe : public tf::Behaviour {
+ public:
+  int startsWhenDisabled = -1;
+  void OnDisable() override {
+    if (startsWhenDisabled < 0) startsWhenDisabled = Mechanics::LevelCompStarts();
+  }
+};
 
 namespace tf::testing {
 namespace {
@@ -178,11 +195,13 @@ TEST_F(GoalZoneTest, CountingVariantsCompleteExactlyOnTheirTarget) {
   struct Case {
     const char* name;
     std::function<Zone(GoalZoneTest&)> make;
+    bool closesWhenDone;  // clears its guard on completion, so later items keep their tag
   };
   const Case cases[] = {
-      {"StawbaryCol", [](GoalZoneTest& t) { auto* z = t.MakeZone<StawbaryCol>(); return Zone{z, &z->Compcounter}; }},
-      {"StoneCollider", [](GoalZoneTest& t) { auto* z = t.MakeZone<StoneCollider>(); return Zone{z, &z->Compcounter}; }},
-      {"TurnipOut", [](GoalZoneTest& t) { auto* z = t.MakeZone<TurnipOut>(); return Zone{z, &z->Compcounter}; }},
+      {"StawbaryCol", [](GoalZoneTest& t) { auto* z = t.MakeZone<StawbaryCol>(); return Zone{z, &z->Compcounter}; }, false},
+      {"StoneCollider", [](GoalZoneTest& t) { auto* z = t.MakeZone<StoneCollider>(); return Zone{z, &z->Compcounter}; }, false},
+      {"TurnipOut", [](GoalZoneTest& t) { auto* z = t.MakeZone<TurnipOut>(); return Zone{z, &z->Compcounter}; }, false},
+      {"NoseFinalCol", [](GoalZoneTest& t) { auto* z = t.MakeZone<NoseFinalCol>(); return Zone{z, &z->Compcounter}; }, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -198,6 +217,7 @@ TEST_F(GoalZoneTest, CountingVariantsCompleteExactlyOnTheirTarget) {
     EXPECT_EQ(Starts() - before, 1);
     MoveInto(items[2]);
     EXPECT_EQ(Starts() - before, 1);
+    EXPECT_EQ(items[2]->tag(), c.closesWhenDone ? "PlayerMain" : "Untagged");
     for (GameObject* item : items) Destroy(item);
     Destroy(&zone.behaviour->gameObject());
     dragger->SetActive(true);
@@ -335,6 +355,194 @@ TEST_F(GoalZoneTest, ToothPickWinsOnlyWithExactlyEightGems) {
               RigidbodyType2D::Dynamic);
     EXPECT_EQ(Starts() - before, gems == 8 ? 1 : 0);
   }
+}
+
+TEST_F(GoalZoneTest, NoseFinalColFreesTheItemWhereItIsAndLetsItFall) {
+  MakeZone<NoseFinalCol>();
+  GameObject* nose = GameObject::Create("Nose");
+  nose->transform().SetPosition({0, 3, 0});
+  nose->AddComponent<Rigidbody2D>()->gravityScale = 0;
+  GameObject* hair = GameObject::Create("NoseHair");
+  hair->SetTag("PlayerMain");
+  hair->transform().SetParent(&nose->transform(), false);
+  hair->transform().SetLocalPosition({0.3f, 0, 0});
+  auto* circle = hair->AddComponent<CircleCollider2D>();
+  circle->radius = 0.2f;
+  circle->isTrigger = true;  // rides on the nose's body until it is pulled out
+  Frames(1);
+
+  nose->transform().SetPosition({-0.3f, 0, 0});
+  Frames(2);
+  EXPECT_TRUE(hair->CompareTag("Untagged"));
+  EXPECT_EQ(hair->transform().parent(), nullptr);
+  EXPECT_NEAR(hair->transform().position().x, 0, 0.05f);  // where it was, not its old local offset
+  auto* body = hair->GetComponent<Rigidbody2D>();
+  ASSERT_NE(body, nullptr);
+  EXPECT_EQ(body->bodyType, RigidbodyType2D::Dynamic);
+  EXPECT_FALSE(circle->isTrigger);
+  EXPECT_EQ(Pulses(), 1);
+  EXPECT_EQ(Starts(), 1);
+  EXPECT_FALSE(dragger->activeSelf());
+
+  float y = hair->transform().position().y;
+  RunFor(0.5);
+  EXPECT_LT(hair->transform().position().y, y - 0.5f);  // it falls; the nose stays
+  EXPECT_NEAR(nose->transform().position().y, 0, 0.01f);
+}
+
+// BabyCell and KillBictaria keep no guard: the retag makes each item count once, and every
+// fresh "Col" item hands off again (the flow ignores the repeats).
+TEST_F(GoalZoneTest, UnguardedZonesHandOffForEachNewColItem) {
+  auto* probe = dragger->AddComponent<HandleProbe>();
+  struct Case {
+    const char* name;
+    std::function<Behaviour*(GoalZoneTest&)> make;
+  };
+  const Case cases[] = {
+      {"BabyCell", [](GoalZoneTest& t) -> Behaviour* { return t.MakeZone<BabyCell>(); }},
+      {"KillBictaria", [](GoalZoneTest& t) -> Behaviour* { return t.MakeZone<KillBictaria>(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    dragger->SetActive(true);
+    probe->startsWhenDisabled = -1;
+    Haptics::ClearRecorded();
+    int before = Starts();
+    Behaviour* zone = c.make(*this);
+    GameObject* stranger = MakeItem("PlayerMain", {-1, 3});
+    GameObject* first = MakeItem("Col");
+    GameObject* second = MakeItem("Col", {1, 3});
+    Frames(1);
+
+    MoveInto(stranger);
+    EXPECT_TRUE(stranger->CompareTag("PlayerMain"));
+    EXPECT_EQ(Starts() - before, 0);
+    MoveOut(stranger);
+
+    int startsAtEntry = Mechanics::LevelCompStarts();
+    MoveInto(first);
+    EXPECT_TRUE(first->CompareTag("Untagged"));
+    EXPECT_EQ(Starts() - before, 1);
+    EXPECT_EQ(Pulses(), 1);
+    EXPECT_FALSE(dragger->activeSelf());
+    EXPECT_EQ(probe->startsWhenDisabled, startsAtEntry);  // the handle goes down before the win sequence
+    MoveOut(first);
+    MoveInto(first);
+    EXPECT_EQ(Starts() - before, 1);
+
+    MoveInto(second);
+    EXPECT_EQ(Starts() - before, 2);
+    EXPECT_EQ(Pulses(), 2);
+    for (GameObject* object : {stranger, first, second, &zone->gameObject()}) Destroy(object);
+    Frames(1);
+  }
+}
+
+TEST_F(GoalZoneTest, BabyCellLetsGoOfTheCellShrinksItThenGrowsTheOrgan) {
+  auto* zone = MakeZone<BabyCell>();
+  GameObject* organ = GameObject::Create("Organ");
+  organ->transform().SetPosition({3, 0, 0});
+  zone->Organ = organ;
+  GameObject* tether = GameObject::Create("Tether");
+  tether->transform().SetPosition({0, 5, 0});
+  tether->AddComponent<Rigidbody2D>()->bodyType = RigidbodyType2D::Kinematic;
+  GameObject* cell = MakeItem("Col");
+  cell->AddComponent<SpringJoint2D>()->connectedBody = tether->GetComponent<Rigidbody2D>();
+  Frames(1);
+
+  MoveInto(cell);
+  EXPECT_EQ(cell->GetComponent<SpringJoint2D>(), nullptr);
+  RunFor(0.35);
+  EXPECT_GT(cell->transform().localScale().x, 0.0f);
+  EXPECT_FLOAT_EQ(organ->transform().localScale().x, 1);  // the organ waits for the cell to vanish
+  RunFor(0.9);
+  EXPECT_FLOAT_EQ(cell->transform().localScale().x, 0);
+  EXPECT_FLOAT_EQ(organ->transform().localScale().x, 2);
+}
+
+TEST_F(GoalZoneTest, KillBictariaBurstsTheCapsuleAndSettlesTheGems) {
+  auto* zone = MakeZone<KillBictaria>();
+  GameObject* capsule = GameObject::Create("Capsule");
+  GameObject* fluid = GameObject::Create("Fluid");
+  fluid->SetActive(false);
+  GameObject* splash = GameObject::Create("WaterParticle");
+  splash->transform().SetLocalScale({0, 0, 0});
+  auto controllerAsset = ScriptableObject::CreateInstance<AnimatorController>();
+  controllerAsset->parameters = {{"idel", false}};
+  GameObject* gemsObject = GameObject::Create("Gems");
+  gemsObject->SetActive(false);
+  auto* gems = gemsObject->AddComponent<Animator>();
+  gems->controller = controllerAsset.get();
+  gemsObject->SetActive(true);
+  zone->Capsule = capsule;
+  zone->Fluid = fluid;
+  zone->WaterParticle = splash;
+  zone->gems = gems;
+  GameObject* item = MakeItem("Col");
+  Frames(1);
+
+  MoveInto(item);
+  EXPECT_TRUE(fluid->activeSelf());
+  EXPECT_FALSE(capsule->activeSelf());
+  EXPECT_TRUE(gems->GetBool("idel"));
+  RunFor(0.6);
+  EXPECT_FLOAT_EQ(splash->transform().localScale().x, 1);
+}
+
+TEST_F(GoalZoneTest, WaspFallsApartAtTheFirstSwatterHitOnly) {
+  GameObject* waspObject = GameObject::Create("Wasp");
+  waspObject->AddComponent<CircleCollider2D>()->radius = 0.5f;
+  auto* wasp = waspObject->AddComponent<WaspController>();
+  GameObject* parts[3];
+  for (int i = 0; i < 3; ++i) {
+    parts[i] = GameObject::Create("Part");
+    parts[i]->transform().SetParent(&waspObject->transform(), false);
+    parts[i]->AddComponent<Rigidbody2D>()->bodyType = RigidbodyType2D::Kinematic;
+    auto* circle = parts[i]->AddComponent<CircleCollider2D>();
+    circle->radius = 0.2f;
+    circle->isTrigger = true;
+    wasp->BodyParts.push_back(parts[i]);
+  }
+  for (GameObject* wing : {parts[1], parts[2]}) {
+    Tweens::LocalRotate(wing->transform(), {0, 0, 30}, 0.1f).SetLoops(-1, LoopType::Yoyo);
+    wasp->WaspWings.push_back(wing);
+  }
+  GameObject* blood = GameObject::Create("Blood");
+  blood->SetActive(false);
+  wasp->Blood = blood;
+  auto* smash = waspObject->AddComponent<AudioSource>();
+  smash->playOnAwake = false;
+  smash->clip = AudioClip::Load("sounds/hit.wav");
+  wasp->BeeSmashSound = smash;
+  GameObject* hand = MakeItem("Player", {-1, 3});
+  GameObject* swatter = MakeItem("Col");
+  Frames(1);
+
+  MoveInto(hand);  // not the swatter: the wasp keeps flying
+  EXPECT_TRUE(wasp->onetime);
+  EXPECT_FALSE(blood->activeSelf());
+  MoveOut(hand);
+
+  MoveInto(swatter);
+  EXPECT_FALSE(wasp->onetime);
+  EXPECT_TRUE(smash->isPlaying());
+  EXPECT_TRUE(blood->activeSelf());
+  for (GameObject* part : parts) {
+    EXPECT_EQ(part->GetComponent<Rigidbody2D>(), nullptr);
+    EXPECT_EQ(part->GetComponent<CircleCollider2D>(), nullptr);
+  }
+  EXPECT_FALSE(Tweens::IsTweening(&parts[1]->transform()));
+  EXPECT_FALSE(Tweens::IsTweening(&parts[2]->transform()));
+  EXPECT_EQ(Starts(), 1);
+  EXPECT_FALSE(dragger->activeSelf());
+
+  smash->Stop();
+  blood->SetActive(false);
+  MoveOut(swatter);
+  MoveInto(swatter);  // a second hit does nothing
+  EXPECT_FALSE(smash->isPlaying());
+  EXPECT_FALSE(blood->activeSelf());
+  EXPECT_EQ(Starts(), 1);
 }
 
 TEST_F(GoalZoneTest, RemoveCellFiresOnlyForTheFirstArrival) {
