@@ -29,57 +29,23 @@
 namespace Monetization {
 namespace {
 
-struct RemoteAndInternet final : IRemoteConfigLink, IInternetLink {
-  bool disableMaxOn2GBDevices = true;
-  void AddOrUpdateValue(const std::string&, const RemoteDefault&) override {}
-  void SubscribeFetchComplete(std::function<void()>) override {}
-  std::string GetString(const std::string&) override { return ""; }
-  bool ShowInternetPopup() override { return false; }
-  bool DisableMaxOn2GBDevices() override { return disableMaxOn2GBDevices; }
-  void Dispose() override {}
-  bool InternetAvailable() override { return true; }
-  std::unique_ptr<ITickable> CreatePanelManager() override { return nullptr; }
-};
-
 class AdsBehavioursTest : public testing::AdsTest {
  protected:
   void SetUp() override {
-    EngineTest::SetUp();
-    tf::ServiceSettings::Reset();
-    tf::ServiceSettings::Override("/ads/seed", 11);
-    tf::ServiceSettings::Override("/ads/fill", 1.0);
-    tf::Journal::Clear();
-    tf::PlayerPrefs::DeleteAll();
-    MonetizationPreferences::HasUserConsent.Set(true);
-    MonetizationPreferences::SessionCount.Set(2);
-    AdsManager::Reset();
+    AdsTest::SetUp();
     AvoidAppOpen::flag = true;
-    ThreadDispatcher::Discard();
-    DelayedActionManager::Discard();
-    links = std::make_shared<RemoteAndInternet>();
-    MonetizationLinks::SetRemote(links);
-    MonetizationLinks::SetInternet(links);
-    config.ShowAppopenOnLoad = false;
-    config.Applovin = testing::TestAdUnits("max", true);
-    config.Admob = testing::TestAdUnits("adm", false);
+    links = std::make_shared<testing::PolicyLinks>();
+    UseLinks(links);
   }
   void TearDown() override {
-    AdsManager::Reset();
     AvoidAppOpen::flag = true;
     tf::SystemInfo::SetSystemMemorySizeOverride(-1);
-    MonetizationLinks::SetRemote(nullptr);
-    MonetizationLinks::SetInternet(nullptr);
-    tf::ServiceSettings::Reset();
-    EngineTest::TearDown();
+    AdsTest::TearDown();
   }
   // Each run starts from an empty journal.
   void Restart() {
     AdsTest::Restart();
     tf::Journal::Clear();
-  }
-  void Start() {
-    AdsManager::Initialize(config);
-    Step(2.5);
   }
   int Count(const std::string& service, const std::string& call, const std::string& name = "") {
     return static_cast<int>(tf::Journal::Entries({.service = service, .call = call, .name = name}).size());
@@ -93,8 +59,7 @@ class AdsBehavioursTest : public testing::AdsTest {
   }
   static void Touch(tf::PointerPhase phase) { tf::Input::Feed({phase, {100, 100}}); }
 
-  std::shared_ptr<RemoteAndInternet> links;
-  AdUnitsConfiguration config;
+  std::shared_ptr<testing::PolicyLinks> links;
 };
 
 // ---- BannerRemoveAds ----

@@ -26,11 +26,10 @@
 namespace Monetization {
 namespace {
 
-struct FakeLinks final : IAnalyticsLink, IRemoteConfigLink, IInternetLink {
+// The remote policy and connectivity, plus the AppMetrica events the ads code sends.
+struct FakeLinks final : testing::PolicyLinks, IAnalyticsLink {
   std::mutex mutex;
   std::vector<std::string> events;
-  int nextInterstitialDelay = 10;
-  bool online = true;
   void ActivateAppMetrica() override {}
   void Initialize() override {}
   void SendAppMetricaEvent(const std::string& name, const std::string& json) override {
@@ -38,59 +37,29 @@ struct FakeLinks final : IAnalyticsLink, IRemoteConfigLink, IInternetLink {
     events.push_back(name + " " + json);
   }
   void ReportUnhandledException(const std::exception&) override {}
-  void AddOrUpdateValue(const std::string&, const RemoteDefault&) override {}
-  void SubscribeFetchComplete(std::function<void()>) override {}
-  std::string GetString(const std::string&) override { return ""; }
-  bool ShowInternetPopup() override { return false; }
-  int NextInterstitialDelay() override { return nextInterstitialDelay; }
-  void Dispose() override {}
-  bool InternetAvailable() override { return online; }
-  std::unique_ptr<ITickable> CreatePanelManager() override { return nullptr; }
 };
 
 class AdsManagerTest : public testing::AdsTest {
  protected:
   void SetUp() override {
-    EngineTest::SetUp();
-    tf::ServiceSettings::Reset();
-    tf::ServiceSettings::Override("/ads/seed", 11);
-    tf::ServiceSettings::Override("/ads/fill", 1.0);
+    AdsTest::SetUp();
     // Above the small-device gate whatever machine runs the tests.
     tf::SystemInfo::SetSystemMemorySizeOverride(4096);
-    tf::Journal::Clear();
     tf::AndroidToasts::ClearShown();
-    tf::PlayerPrefs::DeleteAll();
-    MonetizationPreferences::HasUserConsent.Set(true);
-    MonetizationPreferences::SessionCount.Set(2);
-    AdsManager::Reset();
-    ThreadDispatcher::Discard();
-    DelayedActionManager::Discard();
     links = std::make_shared<FakeLinks>();
     MonetizationLinks::SetAnalytics(links);
-    MonetizationLinks::SetRemote(links);
-    MonetizationLinks::SetInternet(links);
+    UseLinks(links);
     AdsReporting::MarkShowReward = [this] { ++rewardMarks; };
     AdsReporting::ReportAdRevenue = [this](const AdRevenueInfo& info) {
       std::lock_guard lock(links->mutex);
       revenue.push_back(info.ToString());
     };
-    config.ShowAppopenOnLoad = false;
-    config.Applovin = testing::TestAdUnits("max", true);
-    config.Admob = testing::TestAdUnits("adm", false);
   }
   void TearDown() override {
-    AdsManager::Reset();
     AdsReporting::MarkShowReward = nullptr;
     AdsReporting::ReportAdRevenue = nullptr;
     MonetizationLinks::SetAnalytics(nullptr);
-    MonetizationLinks::SetRemote(nullptr);
-    MonetizationLinks::SetInternet(nullptr);
-    tf::ServiceSettings::Reset();
-    EngineTest::TearDown();
-  }
-  void Start() {
-    AdsManager::Initialize(config);
-    Step(2.5);  // both networks started and their first loads answered
+    AdsTest::TearDown();
   }
   // The service whose show call went out last for `call` ("Show", "ShowBanner").
   std::string LastShow(const std::string& call) {
@@ -102,7 +71,6 @@ class AdsManagerTest : public testing::AdsTest {
   }
 
   std::shared_ptr<FakeLinks> links;
-  AdUnitsConfiguration config;
   std::atomic<int> rewardMarks{0};
   std::vector<std::string> revenue;
 };
