@@ -53,12 +53,17 @@ bool RunUntil(FrameTimes& times, double seconds, const std::function<bool()>& do
 
 bool PanelUp(const tf::Ref<tf::GameObject>& panel) { return panel && panel->activeInHierarchy(); }
 
-// A person closes the rating panel before playing; so does autoplay, through its own button.
-void DismissRatingPanel() {
+// A person answers the rating panel before playing; autoplay declines, through the panel's own
+// refusal button once it has appeared (2 s after the scene start).
+void DismissRatingPanel(FrameTimes& times) {
   _MainController* c = _MainController::instance;
   if (!c || !PanelUp(c->RateUspanel)) return;
-  for (tf::Button* button : c->RateUspanel->GetComponentsInChildren<tf::Button>())
-    if (button->gameObject().name() == "LaterButton") button->Press();
+  for (tf::Button* button : c->RateUspanel->GetComponentsInChildren<tf::Button>(true)) {
+    if (button->gameObject().name() != "NoThanksBtn") continue;
+    tf::Ref<tf::Button> refusal = button;
+    if (RunUntil(times, 5, [&] { return refusal && refusal->gameObject().activeInHierarchy(); })) refusal->Press();
+    return;
+  }
 }
 
 std::string LevelName(const _MainController& c) {
@@ -106,7 +111,7 @@ int RunAutoplay(int levels, std::ostream& out, const AutoplayLimits& limits) {
       return 1;
     }
     FrameTimes play;
-    DismissRatingPanel();
+    DismissRatingPanel(play);
     // A player's taps land on an interstitial that covers the level, so the solution waits
     // until the ad has closed.
     if (!RunUntil(play, 10, [] {

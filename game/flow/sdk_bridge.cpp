@@ -27,6 +27,7 @@ void SdkBridge::Backend::ShowRewarded(std::function<void()> onRewarded, const st
   MS::Ads::ShowRewarded(std::move(onRewarded), placementName);
 }
 void SdkBridge::Backend::ExtendInterstitialTime() { MS::Ads::ExtendInterstitialTime(); }
+void SdkBridge::Backend::ExtendAppOpenTime() { MS::Ads::ExtendAppOpenTime(); }
 void SdkBridge::Backend::SendAppMetricaEvent(AnalyticsType type, const std::vector<std::string>& parameters) {
   MS::Analytics::SendAppMetricaEvent(type, parameters);
 }

@@ -20,6 +20,7 @@ class SdkBridge {
     /// `onRewarded` runs on the main thread only if the video was watched to the end.
     virtual void ShowRewarded(std::function<void()> onRewarded, const std::string& placementName);
     virtual void ExtendInterstitialTime();
+    virtual void ExtendAppOpenTime();
     virtual void SendAppMetricaEvent(AnalyticsType type, const std::vector<std::string>& parameters);
     virtual void ReportProgression(int level);
     /// The string value of a remote key ("" when unset).
@@ -43,6 +44,7 @@ class SdkBridge {
     Get().ShowRewarded(std::move(onRewarded), placement);
   }
   static void ExtendInterstitialTime() { Get().ExtendInterstitialTime(); }
+  static void ExtendAppOpenTime() { Get().ExtendAppOpenTime(); }
   /// A level event: type GameData with mode, "Level_<number>" and action, in that order.
   static void SendLevelEvent(const std::string& mode, int number, const std::string& action);
   static void SendAppMetricaEvent(AnalyticsType type, const std::vector<std::string>& parameters) {

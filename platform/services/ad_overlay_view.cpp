@@ -28,6 +28,7 @@
 #include "platform/render/texture.h"
 #include "platform/services/ad_overlay_model.h"
 #include "platform/services/consent_form_model.h"
+#include "platform/services/store_review_sheet.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/label_cache.h"
 
@@ -193,6 +194,7 @@ Press TargetAt(Vector2 screen) {
     return {Target::Blocked};
   }
   if (ConsentForms::Current()) return {Target::Blocked};  // its own view routes the press
+  if (StoreReviewSheets::Current()) return {Target::Blocked};  // so does the store's sheet
   std::vector<AdOverlayBanner> banners = AdOverlays::Banners();
   for (auto it = banners.rbegin(); it != banners.rend(); ++it)
     if (it->visible && BannerBox(*it).Contains(p)) return {Target::Banner, it->id};

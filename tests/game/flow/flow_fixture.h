@@ -39,6 +39,7 @@ class RecordingBackend : public SdkBridge::Backend {
   bool grantRewards = false;
   std::map<std::string, std::string> remote;
   std::vector<std::function<void()>> fetchHandlers;
+  int appOpenExtensions = 0;
 
   void ShowBanner() override { ++banners; }
   void ShowInterstitial(const std::string& placement) override { interstitials.push_back(placement); }
@@ -47,6 +48,7 @@ class RecordingBackend : public SdkBridge::Backend {
     if (grantRewards) onRewarded();
   }
   void ExtendInterstitialTime() override {}
+  void ExtendAppOpenTime() override { ++appOpenExtensions; }
   void SendAppMetricaEvent(AnalyticsType type, const Strings& parameters) override {
     Strings e{AnalyticsTypeName(type)};
     e.insert(e.end(), parameters.begin(), parameters.end());

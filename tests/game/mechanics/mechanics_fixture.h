@@ -26,6 +26,7 @@ class QuietSdk : public SdkBridge::Backend {
   void ShowInterstitial(const std::string&) override {}
   void ShowRewarded(std::function<void()>, const std::string&) override {}
   void ExtendInterstitialTime() override {}
+  void ExtendAppOpenTime() override {}
   void SendAppMetricaEvent(AnalyticsType, const std::vector<std::string>&) override {}
   void ReportProgression(int) override {}
   std::string RemoteString(const std::string&) override { return ""; }
