@@ -40,24 +40,7 @@ using Clock = std::chrono::steady_clock;
 
 const std::filesystem::path ContentDir = std::filesystem::path(__FILE__).parent_path().parent_path() / "content";
 
-class QuietSdk : public SdkBridge::Backend {
- public:
-  void ShowBanner() override {}
-  void ShowInterstitial(const std::string&) override {}
-  void ShowRewarded(std::function<void()>, const std::string&) override {}
-  void ExtendInterstitialTime() override {}
-  void SendAppMetricaEvent(AnalyticsType, const std::vector<std::string>&) override {}
-  void ReportProgression(int) override {}
-  std::string RemoteString(const std::string&) override { return ""; }
-  int SubscribeFetchComplete(std::function<void()>) override { return 0; }
-  int SubscribePolicyAccepted(std::function<void()> handler) override {
-    handler();
-    return 0;
-  }
-  void UnsubscribePolicyAccepted(int) override {}
-  void VisitPrivacyLink() override {}
-  void MarkNewSession() override {}
-} quietSdk;
+SdkBridge::QuietBackend quietSdk;
 
 // The game scene with `level` created by the flow, run until its play has started.
 bool StartLevel(const std::string& level) {

@@ -33,6 +33,28 @@ class SdkBridge {
     virtual void MarkNewSession();
   };
 
+  /// Swallows every call: no ads, no events, no remote values, the privacy policy taken as
+  /// accepted. For runs of the game's objects without the SDK (benchmarks, mechanics tests).
+  class QuietBackend : public Backend {
+   public:
+    void ShowBanner() override {}
+    void ShowInterstitial(const std::string&) override {}
+    void ShowRewarded(std::function<void()>, const std::string&) override {}
+    void ExtendInterstitialTime() override {}
+    void ExtendAppOpenTime() override {}
+    void SendAppMetricaEvent(AnalyticsType, const std::vector<std::string>&) override {}
+    void ReportProgression(int) override {}
+    std::string RemoteString(const std::string&) override { return ""; }
+    int SubscribeFetchComplete(std::function<void()>) override { return 0; }
+    int SubscribePolicyAccepted(std::function<void()> handler) override {
+      handler();
+      return 0;
+    }
+    void UnsubscribePolicyAccepted(int) override {}
+    void VisitPrivacyLink() override {}
+    void MarkNewSession() override {}
+  };
+
   /// Routes every call to `backend` (not owned; nullptr puts the SDK back). Main thread.
   static void Use(Backend* backend);
   static Backend& Get();

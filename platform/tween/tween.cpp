@@ -213,41 +213,37 @@ Tween Tweens::OrthoSize(Camera& camera, float end, float duration) {
                    end, duration);
 }
 
-int Tweens::Kill(const Object* target, bool complete) {
+namespace {
+
+// Ends the tweens that `match` picks, completing them or not, and returns how many it ended.
+// Tweens that completion callbacks start meanwhile are ended too unless `onlyExisting`.
+template <class Match>
+int EndTweens(Match match, bool complete, bool onlyExisting) {
   ++updateDepth;  // hold the sweep: completion callbacks may start or kill tweens meanwhile
   int count = 0;
-  for (size_t i = 0; i < running.size(); ++i) {
+  const size_t existing = running.size();
+  for (size_t i = 0; i < (onlyExisting ? existing : running.size()); ++i) {
     std::shared_ptr<TweenState> s = running[i];
-    if (!Matches(*s, target)) continue;
+    if (!match(*s)) continue;
     ++count;
-    if (complete) {
+    if (complete)
       Finish(*s);
-    } else {
+    else
       s->dead = true;
-    }
   }
   --updateDepth;
   Sweep();
   return count;
 }
 
+}  // namespace
+
+int Tweens::Kill(const Object* target, bool complete) {
+  return EndTweens([target](const TweenState& s) { return Matches(s, target); }, complete, false);
+}
+
 int Tweens::KillAll(bool complete) {
-  ++updateDepth;
-  int count = 0;
-  size_t existing = running.size();  // tweens started by completion callbacks stay
-  for (size_t i = 0; i < existing; ++i) {
-    std::shared_ptr<TweenState> s = running[i];
-    if (!s->IsActive()) continue;
-    ++count;
-    if (complete) {
-      Finish(*s);
-    } else {
-      s->dead = true;
-    }
-  }
-  --updateDepth;
-  Sweep();
-  return count;
+  return EndTweens([](const TweenState& s) { return s.IsActive(); }, complete, true);
 }
 
 bool Tweens::IsTweening(const Object* target) {

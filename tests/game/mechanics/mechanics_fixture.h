@@ -19,27 +19,6 @@ class Rigidbody2D;
 
 namespace tf::testing {
 
-// Swallows every SDK call, so the flow's objects can run without the ad networks.
-class QuietSdk : public SdkBridge::Backend {
- public:
-  void ShowBanner() override {}
-  void ShowInterstitial(const std::string&) override {}
-  void ShowRewarded(std::function<void()>, const std::string&) override {}
-  void ExtendInterstitialTime() override {}
-  void ExtendAppOpenTime() override {}
-  void SendAppMetricaEvent(AnalyticsType, const std::vector<std::string>&) override {}
-  void ReportProgression(int) override {}
-  std::string RemoteString(const std::string&) override { return ""; }
-  int SubscribeFetchComplete(std::function<void()>) override { return 0; }
-  int SubscribePolicyAccepted(std::function<void()> handler) override {
-    handler();
-    return 0;
-  }
-  void UnsubscribePolicyAccepted(int) override {}
-  void VisitPrivacyLink() override {}
-  void MarkNewSession() override {}
-};
-
 class MechanicsTest : public EngineTest {
  protected:
   void SetUp() override;
@@ -59,7 +38,7 @@ class MechanicsTest : public EngineTest {
 
   GameObject* dragger = nullptr;
   _MainController* controller = nullptr;
-  QuietSdk sdk;
+  SdkBridge::QuietBackend sdk;
 };
 
 }  // namespace tf::testing
