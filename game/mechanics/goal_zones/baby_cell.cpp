@@ -21,5 +21,5 @@ void BabyCell::OnTriggerEnter2D(tf::Collider2D& other) {
   });
   HapticPulse::IfEnabled(&gameObject());
   cell.SetTag("Untagged");
-  Mechanics::CompleteLevel();
+  Mechanics::CompleteLevel(*this);
 }

@@ -26,7 +26,7 @@ void BallZone::OnTriggerEnter2D(tf::Collider2D& other) {
   ++*counter;
   HapticPulse::IfEnabled(&gameObject());
   LevelManager* level = LevelManager::instance;
-  if (level->GreenBallCount == BallsPerColour && level->RedBallCount == BallsPerColour) Mechanics::CompleteLevel();
+  if (level->GreenBallCount == BallsPerColour && level->RedBallCount == BallsPerColour) Mechanics::CompleteLevel(*this);
 }
 
 void BallZone::OnTriggerExit2D(tf::Collider2D& other) {

@@ -24,6 +24,6 @@ void BeardHair::OnTriggerEnter2D(tf::Collider2D& other) {
   hair.SetTag("Untagged");
   if (COunt >= HairsToWin) {
     HapticPulse::IfEnabled(&gameObject());
-    Mechanics::CompleteLevel();
+    Mechanics::CompleteLevel(*this);
   }
 }

@@ -42,6 +42,6 @@ void FinalCol::Pulse() {
 }
 
 void FinalCol::CallLevelComplete() {
-  Mechanics::CompleteLevel();
+  Mechanics::CompleteLevel(*this);
   completeEvent.Invoke();
 }

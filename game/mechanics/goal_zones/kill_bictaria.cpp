@@ -25,5 +25,5 @@ void KillBictaria::OnTriggerEnter2D(tf::Collider2D& other) {
   other.gameObject().SetTag("Untagged");
   Mechanics::DeactivateDragger();
   if (gems) gems->SetBool("idel", true);
-  Mechanics::StartLevelComp();
+  Mechanics::StartLevelComp(*this);
 }

@@ -36,4 +36,4 @@ void KissMe::OnTriggerEnter2D(tf::Collider2D& other) {
   }
 }
 
-void KissMe::ShowLevelComplete() { Mechanics::StartLevelComp(); }
+void KissMe::ShowLevelComplete() { Mechanics::StartLevelComp(*this); }

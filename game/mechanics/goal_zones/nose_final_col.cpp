@@ -25,6 +25,6 @@ void NoseFinalCol::OnTriggerEnter2D(tf::Collider2D& other) {
   if (auto* circle = item.GetComponent<tf::CircleCollider2D>()) circle->SetIsTrigger(false);
   if (++counter == Compcounter) {
     onetime = false;
-    Mechanics::CompleteLevel();
+    Mechanics::CompleteLevel(*this);
   }
 }

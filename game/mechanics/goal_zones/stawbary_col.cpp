@@ -22,5 +22,5 @@ void StawbaryCol::OnTriggerEnter2D(tf::Collider2D& other) {
   HapticPulse::IfEnabled(&gameObject());
   tf::Tweens::Scale(other.transform(), 0.7f, 0.5f);
   other.gameObject().SetTag("Untagged");
-  if (++counter == Compcounter) Mechanics::CompleteLevel();
+  if (++counter == Compcounter) Mechanics::CompleteLevel(*this);
 }

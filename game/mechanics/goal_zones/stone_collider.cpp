@@ -20,5 +20,5 @@ void StoneCollider::OnTriggerEnter2D(tf::Collider2D& other) {
   if (ClikeSound) ClikeSound->Play();
   HapticPulse::IfEnabled(&gameObject());
   other.gameObject().SetTag("Untagged");
-  if (++counter == Compcounter) Mechanics::CompleteLevel();
+  if (++counter == Compcounter) Mechanics::CompleteLevel(*this);
 }

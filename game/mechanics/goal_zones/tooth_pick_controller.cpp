@@ -35,4 +35,4 @@ void ToothPickController::OnTriggerEnter2D(tf::Collider2D& other) {
   }
 }
 
-void ToothPickController::CallLevelComplete() { Mechanics::CompleteLevel(); }
+void ToothPickController::CallLevelComplete() { Mechanics::CompleteLevel(*this); }

@@ -32,4 +32,4 @@ void TrimmerHeadShave::OnCollisionEnter2D(const tf::Collision2D& collision) {
   if (++trimHairs == HairsToWin) CallLevelComplete();
 }
 
-void TrimmerHeadShave::CallLevelComplete() { Mechanics::CompleteLevel(); }
+void TrimmerHeadShave::CallLevelComplete() { Mechanics::CompleteLevel(*this); }

@@ -23,4 +23,4 @@ void TurnipOut::OnTriggerEnter2D(tf::Collider2D& other) {
   if (++counter == Compcounter) CallLevelComplete();
 }
 
-void TurnipOut::CallLevelComplete() { Mechanics::CompleteLevel(); }
+void TurnipOut::CallLevelComplete() { Mechanics::CompleteLevel(*this); }

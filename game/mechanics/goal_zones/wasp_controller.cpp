@@ -34,5 +34,5 @@ void WaspController::OnCollisionEnter2D(const tf::Collision2D& collision) {
     if (auto* circle = part->GetComponent<tf::CircleCollider2D>()) tf::Destroy(circle);
   }
   if (Blood) Blood->SetActive(true);
-  Mechanics::CompleteLevel();
+  Mechanics::CompleteLevel(*this);
 }
