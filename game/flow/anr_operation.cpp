@@ -19,4 +19,4 @@ void ANROperation::OnFetchComplete() {
   plugin.CallStatic("start");
 }
 
-TF_REGISTER(ANROperation, "ANROperation") { type.Base<tf::Behaviour>(); }
+TF_REGISTER(ANROperation) { type.Base<tf::Behaviour>(); }

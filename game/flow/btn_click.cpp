@@ -15,6 +15,6 @@ void BtnClick::OnMouseDown() {
   HapticPulse::IfEnabled(&gameObject());
 }
 
-TF_REGISTER(BtnClick, "BtnClick") {
+TF_REGISTER(BtnClick) {
   type.Base<tf::Behaviour>().Field("OnClick", &BtnClick::OnClick).Field("onetime", &BtnClick::onetime);
 }

@@ -3,6 +3,6 @@
 #include "platform/engine/type_registry.h"
 #include "platform/render/sprite_renderer.h"
 
-TF_REGISTER(ChangeSpriteFromSelection, "ChangeSpriteFromSelection") {
+TF_REGISTER(ChangeSpriteFromSelection) {
   type.Base<tf::Behaviour>().Field("EarBudSprite", &ChangeSpriteFromSelection::EarBudSprite);
 }

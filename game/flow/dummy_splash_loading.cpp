@@ -28,7 +28,7 @@ tf::Sequence DummySplashLoading::Fill() {
   tf::SceneManager::LoadScene(1);
 }
 
-TF_REGISTER(DummySplashLoading, "DummySplashLoading") {
+TF_REGISTER(DummySplashLoading) {
   type.Base<tf::Behaviour>()
       .Field("fillImage", &DummySplashLoading::fillImage)
       .Field("loadingDuration", &DummySplashLoading::loadingDuration);

@@ -105,7 +105,7 @@ void GetRemoteLevels::CopyInto(std::vector<std::string>& table) {
   for (size_t i = 0; i < names.size() && i < table.size(); ++i) table[i] = names[i];
 }
 
-TF_REGISTER(GetRemoteLevels, "GetRemoteLevels") {
+TF_REGISTER(GetRemoteLevels) {
   type.Base<tf::Behaviour>()
       .Field("levelNames", &GetRemoteLevels::levelNames)
       .Field("catalogue", &GetRemoteLevels::catalogue)

@@ -32,4 +32,4 @@ tf::Sequence HintFade::ShowInTurn() {
   SetShown(hints[2], false);
 }
 
-TF_REGISTER(HintFade, "HintFade") { type.Base<tf::Behaviour>().Field("hints", &HintFade::hints); }
+TF_REGISTER(HintFade) { type.Base<tf::Behaviour>().Field("hints", &HintFade::hints); }

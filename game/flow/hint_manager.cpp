@@ -33,7 +33,7 @@ void HintManager::Pass() {
   });
 }
 
-TF_REGISTER(HintManager, "HintManager") {
+TF_REGISTER(HintManager) {
   type.Base<tf::Behaviour>()
       .Field("Hand", &HintManager::Hand)
       .Field("points", &HintManager::points)

@@ -78,7 +78,7 @@ tf::Sequence InAppReviewManager::LaunchReview() {
   SetShown(_Panel, false);
 }
 
-TF_REGISTER(InAppReviewManager, "InAppReviewManager") {
+TF_REGISTER(InAppReviewManager) {
   type.Base<tf::Behaviour>()
       .Field("AllStars", &InAppReviewManager::AllStars)
       .Field("GoldStar", &InAppReviewManager::GoldStar)

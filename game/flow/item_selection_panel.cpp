@@ -100,4 +100,4 @@ struct ItemSelectionPanelFields {
   }
 };
 
-TF_REGISTER(ItemSelectionPanel, "ItemSelectionPanel") { ItemSelectionPanelFields::Describe(type); }
+TF_REGISTER(ItemSelectionPanel) { ItemSelectionPanelFields::Describe(type); }

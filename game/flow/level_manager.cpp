@@ -109,7 +109,7 @@ tf::Sequence LevelManager::LevelComp() {
   if (c) c->StartSequence(c->LevelComplete());
 }
 
-TF_REGISTER(LevelManager, "LevelManager") {
+TF_REGISTER(LevelManager) {
   type.Base<tf::Behaviour>()
       .Field("IdleImg", &LevelManager::IdleImg)
       .Field("WinImg", &LevelManager::WinImg)

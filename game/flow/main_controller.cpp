@@ -243,7 +243,7 @@ void _MainController::Missit() {
   CreateLevel(LevelNames[index]);
 }
 
-TF_REGISTER(_MainController, "_MainController") {
+TF_REGISTER(_MainController) {
   type.Base<tf::Behaviour>()
       .Field("AnimScreen", &_MainController::AnimScreen)
       .Field("_cam", &_MainController::_cam)

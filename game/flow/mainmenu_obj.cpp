@@ -8,6 +8,6 @@ void MainmenuObj::Start() { SplashObj::FromSelection = false; }
 
 void MainmenuObj::PlayBtn_Click() { tf::SceneManager::LoadSceneAsync("Gameplay"); }
 
-TF_REGISTER(MainmenuObj, "MainmenuObj") {
+TF_REGISTER(MainmenuObj) {
   type.Base<tf::Behaviour>().Operation("PlayBtn_Click", &MainmenuObj::PlayBtn_Click);
 }

@@ -6,4 +6,4 @@
 void panelActivationCheck::OnEnable() { _MainController::Settings_Open = true; }
 void panelActivationCheck::OnDisable() { _MainController::Settings_Open = false; }
 
-TF_REGISTER(panelActivationCheck, "panelActivationCheck") { type.Base<tf::Behaviour>(); }
+TF_REGISTER(panelActivationCheck) { type.Base<tf::Behaviour>(); }

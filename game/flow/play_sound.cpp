@@ -13,4 +13,4 @@ void PlaySound::OnMouseUp() {
   if (soundEffect) soundEffect->Stop();
 }
 
-TF_REGISTER(PlaySound, "PlaySound") { type.Base<tf::Behaviour>().Field("soundEffect", &PlaySound::soundEffect); }
+TF_REGISTER(PlaySound) { type.Base<tf::Behaviour>().Field("soundEffect", &PlaySound::soundEffect); }

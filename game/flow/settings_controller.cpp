@@ -69,7 +69,7 @@ void SettingsController::SettingCross() {
   if (PastAdLevel()) SdkBridge::ShowInterstitial("SettingPanelClose");
 }
 
-TF_REGISTER(SettingsController, "SettingsController") {
+TF_REGISTER(SettingsController) {
   type.Base<tf::Behaviour>()
       .Field("VolumeSp", &SettingsController::VolumeSp)
       .Field("VibSp", &SettingsController::VibSp)

@@ -78,7 +78,7 @@ tf::Sequence SplashObj::SplashSequence() {
   }
 }
 
-TF_REGISTER(SplashObj, "SplashObj") {
+TF_REGISTER(SplashObj) {
   type.Base<tf::Behaviour>()
       .Field("loadingCanvas", &SplashObj::loadingCanvas)
       .Field("logo", &SplashObj::logo)

@@ -7,7 +7,7 @@
 
 namespace tf {
 
-TF_REGISTER(AudioSource, "AudioSource") {
+TF_REGISTER(AudioSource) {
   type.Base<Behaviour>()
       .Field("clip", &AudioSource::clip)
       .Field("volume", &AudioSource::volume)

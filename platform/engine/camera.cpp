@@ -36,7 +36,7 @@ Vector3 Camera::WorldToScreenPoint(Vector3 world) const {
   return {vx * Screen::width(), vy * Screen::height(), world.z - eye.z};
 }
 
-TF_REGISTER(Camera, "Camera") {
+TF_REGISTER(Camera) {
   type.Base<Behaviour>()
       .Field("orthographicSize", &Camera::orthographicSize)
       .Field("backgroundColor", &Camera::backgroundColor)

@@ -49,6 +49,6 @@ bool JsonUtility::FromJsonOverwrite(const nlohmann::json& json, Object& object, 
   return ctx.ok();
 }
 
-TF_REGISTER(ScriptableObject, "ScriptableObject") {}
+TF_REGISTER(ScriptableObject) {}
 
 }  // namespace tf

@@ -1,7 +1,8 @@
 #include "platform/engine/type_registry.h"
 
 #include <algorithm>
-#include <cassert>
+#include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <map>
 #include <unordered_map>
@@ -35,11 +36,17 @@ const TypeInfo* TypeRegistry::Find(std::type_index type) {
   return it == r.byType.end() ? nullptr : it->second;
 }
 
-TypeInfo& TypeRegistry::Add(std::string name, std::type_index type) {
+TypeInfo& TypeRegistry::Add(std::string name, std::type_index type, std::string where) {
   auto& r = Registry();
-  assert(!r.byName.count(name) && "a type name is registered twice");
+  if (auto taken = r.byName.find(name); taken != r.byName.end()) {
+    // Content would silently reach one of the two; no build may start like that.
+    std::fprintf(stderr, "type name \"%s\" is registered twice: at %s and at %s\n", name.c_str(),
+                 taken->second->where.empty() ? "?" : taken->second->where.c_str(), where.empty() ? "?" : where.c_str());
+    std::abort();
+  }
   TypeInfo& info = r.types.emplace_back();
   info.name = std::move(name);
+  info.where = std::move(where);
   info.type = type;
   r.byName[info.name] = &info;
   r.byType[type] = &info;
@@ -77,11 +84,11 @@ std::vector<const FieldInfo*> TypeInfo::AllFields() const {
 
 // The engine's own base types, so that content can say "#id/Behaviour" and subclasses find
 // the fields of their bases.
-TF_REGISTER(Component, "Component") {}
-TF_REGISTER(Behaviour, "Behaviour") {
+TF_REGISTER(Component) {}
+TF_REGISTER(Behaviour) {
   type.Base<Component>();
 }
-TF_REGISTER(Transform, "Transform") {
+TF_REGISTER(Transform) {
   type.Base<Component>();
 }
 

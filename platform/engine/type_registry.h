@@ -2,13 +2,15 @@
 // The type registry: every component and configuration-asset type registers its name, its
 // fields and its public operations, next to its class:
 //
-//   TF_REGISTER(ObjDragger, "ObjDragger") {
+//   TF_REGISTER(ObjDragger) {
 //     type.Base<Behaviour>()
 //         .Field("speed", &ObjDragger::speed)
 //         .Field("clickCircle", &ObjDragger::clickCircle)
 //         .Operation("resetLines", &ObjDragger::resetLines);
 //   }
 //
+// The registered name is the class's own; TF_REGISTER(Type, "OtherName") gives another where
+// content must use one. A name registered twice stops the program at start, naming both places.
 // The content loader fills fields by name, Instantiate copies them, wired notifications and
 // delayed calls reach operations by name.
 
@@ -45,6 +47,8 @@ struct OperationInfo {
 
 struct TypeInfo {
   std::string name;
+  /// "file:line" of the registration.
+  std::string where;
   std::type_index type = typeid(void);
   std::type_index base = typeid(void);
   std::vector<FieldInfo> fields;
@@ -66,7 +70,9 @@ class TypeRegistry {
  public:
   static const TypeInfo* Find(std::string_view name);
   static const TypeInfo* Find(std::type_index type);
-  static TypeInfo& Add(std::string name, std::type_index type);
+  /// Adds a type under `name`; `where` ("file:line") is named if the name is taken already, in
+  /// which case both places are written to standard error and the program stops.
+  static TypeInfo& Add(std::string name, std::type_index type, std::string where = "");
   /// Names of every registered type, sorted (for error messages and tools).
   static std::vector<std::string> Names();
 };
@@ -120,8 +126,8 @@ class TypeBuilder {
 /// Registers C under `name` at start-up; use through TF_REGISTER.
 template <class C>
 struct TypeRegistration {
-  TypeRegistration(const char* name, void (*describe)(TypeBuilder<C>&)) {
-    TypeInfo& info = TypeRegistry::Add(name, typeid(C));
+  TypeRegistration(const char* name, const char* where, void (*describe)(TypeBuilder<C>&)) {
+    TypeInfo& info = TypeRegistry::Add(name, typeid(C), where);
     info.isInstance = [](const Object& o) { return dynamic_cast<const C*>(&o) != nullptr; };
     info.updateHooks = UpdateHooksOf<C>();
     if constexpr (std::is_base_of_v<Component, C> && std::is_default_constructible_v<C> && !std::is_abstract_v<C>)
@@ -133,6 +139,10 @@ struct TypeRegistration {
     describe(builder);
   }
 };
+
+/// The name TF_REGISTER registers: the class's own, or the one given after it.
+constexpr const char* RegisteredName(const char* className) { return className; }
+constexpr const char* RegisteredName(const char*, const char* givenName) { return givenName; }
 
 /// Registers a type with an enumeration's names, for content fields of that enumeration.
 template <class E>
@@ -148,10 +158,14 @@ struct EnumRegistration {
 
 #define TF_CONCAT_INNER(a, b) a##b
 #define TF_CONCAT(a, b) TF_CONCAT_INNER(a, b)
-#define TF_REGISTER(Type, Name)                                                          \
-  static void TF_CONCAT(tfDescribe_, __LINE__)(::tf::TypeBuilder<Type> & type);          \
-  static const ::tf::TypeRegistration<Type> TF_CONCAT(tfRegistration_, __LINE__)(        \
-      Name, &TF_CONCAT(tfDescribe_, __LINE__));                                          \
+#define TF_STRINGIFY_INNER(a) #a
+#define TF_STRINGIFY(a) TF_STRINGIFY_INNER(a)
+// TF_REGISTER(Type) or TF_REGISTER(Type, "Name"): the last argument that is given names the type.
+#define TF_REGISTER(Type, ...)                                                                   \
+  static void TF_CONCAT(tfDescribe_, __LINE__)(::tf::TypeBuilder<Type> & type);                  \
+  static const ::tf::TypeRegistration<Type> TF_CONCAT(tfRegistration_, __LINE__)(                \
+      ::tf::RegisteredName(#Type __VA_OPT__(, __VA_ARGS__)), __FILE__ ":" TF_STRINGIFY(__LINE__), \
+      &TF_CONCAT(tfDescribe_, __LINE__));                                                        \
   static void TF_CONCAT(tfDescribe_, __LINE__)([[maybe_unused]] ::tf::TypeBuilder<Type> & type)
 #define TF_REGISTER_ENUM(Enum, ...) \
   static const ::tf::EnumRegistration<Enum> TF_CONCAT(tfEnumRegistration_, __LINE__)({__VA_ARGS__})

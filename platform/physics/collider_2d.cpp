@@ -316,7 +316,7 @@ void PolygonCollider2D::BuildShapes(const Mapping& map, std::vector<std::unique_
 
 // --- Registration ----------------------------------------------------------------------------
 
-TF_REGISTER(Collider2D, "Collider2D") {
+TF_REGISTER(Collider2D) {
   type.Base<Behaviour>()
       .Field<Vector2>("offset", &Collider2D::offset)
       .Field<bool>("isTrigger", &Collider2D::isTrigger)
@@ -324,20 +324,20 @@ TF_REGISTER(Collider2D, "Collider2D") {
       .Field<float>("friction", &Collider2D::friction)
       .Field<float>("bounciness", &Collider2D::bounciness);
 }
-TF_REGISTER(BoxCollider2D, "BoxCollider2D") {
+TF_REGISTER(BoxCollider2D) {
   type.Base<Collider2D>()
       .Field<Vector2>("size", &BoxCollider2D::size)
       .Field<float>("edgeRadius", &BoxCollider2D::edgeRadius);
 }
-TF_REGISTER(CircleCollider2D, "CircleCollider2D") {
+TF_REGISTER(CircleCollider2D) {
   type.Base<Collider2D>().Field<float>("radius", &CircleCollider2D::radius);
 }
-TF_REGISTER(EdgeCollider2D, "EdgeCollider2D") {
+TF_REGISTER(EdgeCollider2D) {
   type.Base<Collider2D>()
       .Field<std::vector<Vector2>>("points", &EdgeCollider2D::points)
       .Field<float>("edgeRadius", &EdgeCollider2D::edgeRadius);
 }
-TF_REGISTER(PolygonCollider2D, "PolygonCollider2D") {
+TF_REGISTER(PolygonCollider2D) {
   type.Base<Collider2D>().Field<std::vector<Vector2>>("points", &PolygonCollider2D::points);
 }
 

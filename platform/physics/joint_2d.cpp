@@ -247,7 +247,7 @@ struct FieldCodec<JointMotor2D> {
   static void Copy(const JointMotor2D& from, JointMotor2D& to, CloneContext&) { to = from; }
 };
 
-TF_REGISTER(Joint2D, "Joint2D") {
+TF_REGISTER(Joint2D) {
   type.Base<Behaviour>()
       .Field<Ref<Rigidbody2D>>("connectedBody", &Joint2D::connectedBody)
       .Field<Vector2>("anchor", &Joint2D::anchor)
@@ -257,14 +257,14 @@ TF_REGISTER(Joint2D, "Joint2D") {
       .Field<float>("breakForce", &Joint2D::breakForce)
       .Field<float>("breakTorque", &Joint2D::breakTorque);
 }
-TF_REGISTER(HingeJoint2D, "HingeJoint2D") {
+TF_REGISTER(HingeJoint2D) {
   type.Base<Joint2D>()
       .Field<bool>("useLimits", &HingeJoint2D::useLimits)
       .Field<JointAngleLimits2D>("limits", &HingeJoint2D::limits)
       .Field<bool>("useMotor", &HingeJoint2D::useMotor)
       .Field<JointMotor2D>("motor", &HingeJoint2D::motor);
 }
-TF_REGISTER(SpringJoint2D, "SpringJoint2D") {
+TF_REGISTER(SpringJoint2D) {
   type.Base<Joint2D>()
       .Field<float>("distance", &SpringJoint2D::distance)
       .Field<bool>("autoConfigureDistance", &SpringJoint2D::autoConfigureDistance)

@@ -350,7 +350,7 @@ TF_REGISTER_ENUM(RigidbodyConstraints2D, {"None", RigidbodyConstraints2D::None},
                  {"FreezeRotation", RigidbodyConstraints2D::FreezeRotation},
                  {"FreezeAll", RigidbodyConstraints2D::FreezeAll});
 
-TF_REGISTER(Rigidbody2D, "Rigidbody2D") {
+TF_REGISTER(Rigidbody2D) {
   type.Base<Component>()
       .Field<RigidbodyType2D>("bodyType", &Rigidbody2D::bodyType)
       .Field<float>("mass", &Rigidbody2D::mass)

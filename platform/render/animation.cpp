@@ -88,7 +88,7 @@ void Animation::TickAll(float dt) {
     if (a->playing_ && a->isActiveAndEnabled()) a->Tick(dt);
 }
 
-TF_REGISTER(Animation, "Animation") {
+TF_REGISTER(Animation) {
   type.Base<Behaviour>()
       .Field("clip", &Animation::clip)
       .Field("clips", &Animation::clips)

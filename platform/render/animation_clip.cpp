@@ -219,7 +219,7 @@ bool FieldCodec<AnimationClip*>::Read(const nlohmann::json& j, AnimationClip*& v
   return true;
 }
 
-TF_REGISTER(AnimationClip, "AnimationClip") {
+TF_REGISTER(AnimationClip) {
   type.Field("length", &AnimationClip::length)
       .Field("loop", &AnimationClip::loop)
       .Field("curves", &AnimationClip::curves)

@@ -174,14 +174,14 @@ bool FieldCodec<AnimatorController*>::Read(const nlohmann::json& j, AnimatorCont
   return true;
 }
 
-TF_REGISTER(AnimatorController, "AnimatorController") {
+TF_REGISTER(AnimatorController) {
   type.Field("defaultState", &AnimatorController::defaultState)
       .Field("parameters", &AnimatorController::parameters)
       .Field("states", &AnimatorController::states)
       .Field("transitions", &AnimatorController::transitions);
 }
 
-TF_REGISTER(Animator, "Animator") {
+TF_REGISTER(Animator) {
   type.Base<Behaviour>().Field("controller", &Animator::controller).Field("speed", &Animator::speed);
 }
 

@@ -78,7 +78,7 @@ void LineRenderer::Draw(const RenderView& view) {
 
 TF_REGISTER_ENUM(LineTextureMode, {"Stretch", LineTextureMode::Stretch}, {"Tile", LineTextureMode::Tile});
 
-TF_REGISTER(LineRenderer, "LineRenderer") {
+TF_REGISTER(LineRenderer) {
   type.Base<Renderer>()
       .Field("positions", &LineRenderer::positions)
       .Field("startWidth", &LineRenderer::startWidth)

@@ -140,7 +140,7 @@ bool FieldCodec<ParticleBurst>::Read(const nlohmann::json& j, ParticleBurst& v, 
   return ok;
 }
 
-TF_REGISTER(ParticleSystem, "ParticleSystem") {
+TF_REGISTER(ParticleSystem) {
   type.Base<Renderer>()
       .Field("duration", &ParticleSystem::duration)
       .Field("looping", &ParticleSystem::looping)

@@ -66,7 +66,7 @@ std::vector<Renderer*> Renderer::Sorted() {
   return out;
 }
 
-TF_REGISTER(Renderer, "Renderer") {
+TF_REGISTER(Renderer) {
   type.Base<Behaviour>().Field("sortingOrder", &Renderer::sortingOrder).Field("material", &Renderer::sharedMaterial);
 }
 

@@ -44,7 +44,7 @@ void SpriteRenderer::Draw(const RenderView& view) {
                             uv[3] + offset.y, colors);
 }
 
-TF_REGISTER(SpriteRenderer, "SpriteRenderer") {
+TF_REGISTER(SpriteRenderer) {
   type.Base<Renderer>()
       .Field("sprite", &SpriteRenderer::sprite)
       .Field("color", &SpriteRenderer::color)

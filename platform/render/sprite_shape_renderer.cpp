@@ -118,7 +118,7 @@ void SpriteShapeRenderer::Draw(const RenderView& view) {
   Graphics::DrawTriangles(nullptr, strip.data(), static_cast<int>(strip.size()));
 }
 
-TF_REGISTER(SpriteShapeRenderer, "SpriteShapeRenderer") {
+TF_REGISTER(SpriteShapeRenderer) {
   type.Base<Renderer>()
       .Field("controlPoints", &SpriteShapeRenderer::controlPoints)
       .Field("closed", &SpriteShapeRenderer::closed)

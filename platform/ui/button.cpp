@@ -21,6 +21,6 @@ void Button::Press() {
   }
 }
 
-TF_REGISTER(Button, "Button") { type.Base<Selectable>().Field("onClick", &Button::onClick).Operation("Press", &Button::Press); }
+TF_REGISTER(Button) { type.Base<Selectable>().Field("onClick", &Button::onClick).Operation("Press", &Button::Press); }
 
 }  // namespace tf

@@ -138,13 +138,13 @@ UIModule module;
 
 }  // namespace
 
-TF_REGISTER(Canvas, "Canvas") {
+TF_REGISTER(Canvas) {
   type.Base<Behaviour>()
       .Field("sortingOrder", &Canvas::sortingOrder)
       .Field("referenceResolution", &Canvas::referenceResolution)
       .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
 }
 
-TF_REGISTER(RectMask2D, "RectMask2D") { type.Base<Behaviour>(); }
+TF_REGISTER(RectMask2D) { type.Base<Behaviour>(); }
 
 }  // namespace tf

@@ -138,7 +138,7 @@ void EventSystem::Process() {
   }
 }
 
-TF_REGISTER(EventSystem, "EventSystem") {
+TF_REGISTER(EventSystem) {
   type.Base<Behaviour>().Field("pixelDragThreshold", &EventSystem::pixelDragThreshold);
 }
 

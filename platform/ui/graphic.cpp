@@ -17,7 +17,7 @@ void Graphic::DrawCorners(const UIRect& r, Vector2 out[4]) {
   out[3] = {r.x, bottom};
 }
 
-TF_REGISTER(Graphic, "Graphic") {
+TF_REGISTER(Graphic) {
   type.Base<Behaviour>().Field("color", &Graphic::color).Field("raycastTarget", &Graphic::raycastTarget);
 }
 

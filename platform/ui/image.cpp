@@ -125,7 +125,7 @@ TF_REGISTER_ENUM(ImageType, {"Simple", ImageType::Simple}, {"Filled", ImageType:
 TF_REGISTER_ENUM(FillMethod, {"Horizontal", FillMethod::Horizontal}, {"Vertical", FillMethod::Vertical},
                  {"Radial360", FillMethod::Radial360});
 
-TF_REGISTER(Image, "Image") {
+TF_REGISTER(Image) {
   type.Base<Graphic>()
       .Field("sprite", &Image::sprite)
       .Field("type", &Image::type)

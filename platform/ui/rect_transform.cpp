@@ -74,7 +74,7 @@ void RectTransform::Stretch() {
   anchoredPosition = {0, 0};
 }
 
-TF_REGISTER(RectTransform, "RectTransform") {
+TF_REGISTER(RectTransform) {
   type.Base<Component>()
       .Field("anchorMin", &RectTransform::anchorMin)
       .Field("anchorMax", &RectTransform::anchorMax)

@@ -97,7 +97,7 @@ void ScrollRect::SyncBars() {
   }
 }
 
-TF_REGISTER(ScrollRect, "ScrollRect") {
+TF_REGISTER(ScrollRect) {
   type.Base<Behaviour>()
       .Field("content", &ScrollRect::content)
       .Field("viewport", &ScrollRect::viewport)

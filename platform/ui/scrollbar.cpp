@@ -65,7 +65,7 @@ TF_REGISTER_ENUM(ScrollbarDirection, {"LeftToRight", ScrollbarDirection::LeftToR
                  {"RightToLeft", ScrollbarDirection::RightToLeft}, {"BottomToTop", ScrollbarDirection::BottomToTop},
                  {"TopToBottom", ScrollbarDirection::TopToBottom});
 
-TF_REGISTER(Scrollbar, "Scrollbar") {
+TF_REGISTER(Scrollbar) {
   type.Base<Selectable>()
       .Field("value", &Scrollbar::value)
       .Field("size", &Scrollbar::size)

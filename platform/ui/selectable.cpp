@@ -36,7 +36,7 @@ void Selectable::ApplyLook() {
   if (Graphic* g = targetGraphic.get()) g->stateTint = !interactable ? disabledColor : pressed_ ? pressedColor : normalColor;
 }
 
-TF_REGISTER(Selectable, "Selectable") {
+TF_REGISTER(Selectable) {
   type.Base<Behaviour>()
       .Field("interactable", &Selectable::interactable)
       .Field("targetGraphic", &Selectable::targetGraphic)

@@ -168,7 +168,7 @@ TF_REGISTER_ENUM(TextAnchor, {"UpperLeft", TextAnchor::UpperLeft}, {"UpperCenter
                  {"LowerLeft", TextAnchor::LowerLeft}, {"LowerCenter", TextAnchor::LowerCenter},
                  {"LowerRight", TextAnchor::LowerRight});
 
-TF_REGISTER(Text, "Text") {
+TF_REGISTER(Text) {
   type.Base<Graphic>()
       .Field("text", &Text::text)
       .Field("font", &Text::font)

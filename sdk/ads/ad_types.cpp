@@ -116,7 +116,7 @@ struct FieldCodec<Monetization::AdNetworkInfo> {
 
 namespace Monetization {
 
-TF_REGISTER(AdUnitsConfiguration, "AdUnitsConfiguration") {
+TF_REGISTER(AdUnitsConfiguration) {
   type.Base<tf::ScriptableObject>()
       .Field("ShowAppopenOnLoad", &AdUnitsConfiguration::ShowAppopenOnLoad)
       .Field("TestAds", &AdUnitsConfiguration::TestAds)

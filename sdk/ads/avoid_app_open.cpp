@@ -19,6 +19,6 @@ void AvoidAppOpen::Update() {
   }
 }
 
-TF_REGISTER(AvoidAppOpen, "AvoidAppOpen") { type.Base<tf::Behaviour>(); }
+TF_REGISTER(AvoidAppOpen) { type.Base<tf::Behaviour>(); }
 
 }  // namespace Monetization

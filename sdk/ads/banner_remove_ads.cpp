@@ -27,7 +27,7 @@ void BannerRemoveAds::SetActiveBanner(bool value) {
   }
 }
 
-TF_REGISTER(BannerRemoveAds, "BannerRemoveAds") {
+TF_REGISTER(BannerRemoveAds) {
   type.Base<tf::Behaviour>().Field("bannerObject", &BannerRemoveAds::bannerObject).Operation("SetActiveBanner", &BannerRemoveAds::SetActiveBanner);
 }
 

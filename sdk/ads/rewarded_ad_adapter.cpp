@@ -16,7 +16,7 @@ void RewardedAdAdapter::CallRewardedAd() {
       PlacementName);
 }
 
-TF_REGISTER(RewardedAdAdapter, "RewardedAdAdapter") {
+TF_REGISTER(RewardedAdAdapter) {
   type.Base<tf::Behaviour>()
       .Field("PlacementName", &RewardedAdAdapter::PlacementName)
       .Field("OnRewardComplete", &RewardedAdAdapter::OnRewardComplete)

@@ -15,7 +15,7 @@ TF_REGISTER_ENUM(tf::AdjustLogLevel, {"Verbose", tf::AdjustLogLevel::Verbose}, {
 
 namespace Monetization::Runtime::Analytics {
 
-TF_REGISTER(AdjustConfiguration, "AdjustConfiguration") {
+TF_REGISTER(AdjustConfiguration) {
   type.Base<tf::ScriptableObject>()
       .Field("AppToken", &AdjustConfiguration::AppToken)
       .Field("Environment", &AdjustConfiguration::Environment)

@@ -11,7 +11,7 @@
 
 namespace Monetization::Runtime::Analytics {
 
-TF_REGISTER(AppMetricaConfiguration, "AppMetricaConfiguration") {
+TF_REGISTER(AppMetricaConfiguration) {
   type.Base<tf::ScriptableObject>()
       .Field("ApiKey", &AppMetricaConfiguration::ApiKey)
       .Field("Logs", &AppMetricaConfiguration::Logs)

@@ -27,7 +27,7 @@ struct GenericEventManager::Counter {
   int GenericEventManager::*count;
 };
 
-TF_REGISTER(GenericEventManager, "GenericEventManager") { type.Base<tf::Behaviour>(); }
+TF_REGISTER(GenericEventManager) { type.Base<tf::Behaviour>(); }
 
 void GenericEventManager::Awake() {
   // The first counters object lives for the whole run; one that a reloaded scene brings again

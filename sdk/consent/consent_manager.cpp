@@ -59,7 +59,7 @@ TF_REGISTER_ENUM(ConsentConfiguration::DebugGeography, {"Disabled", ConsentConfi
                  {"GDPR", ConsentConfiguration::DebugGeography::GDPR},
                  {"Other", ConsentConfiguration::DebugGeography::Other});
 
-TF_REGISTER(ConsentConfiguration, "ConsentConfiguration") {
+TF_REGISTER(ConsentConfiguration) {
   type.Base<tf::ScriptableObject>()
       .Field("PauseTimeScale", &ConsentConfiguration::PauseTimeScale)
       .Field("MuteAudioListener", &ConsentConfiguration::MuteAudioListener)

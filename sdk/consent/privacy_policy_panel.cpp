@@ -112,7 +112,7 @@ void ConsentPreferencesButton::OpenSettings() {
   });
 }
 
-TF_REGISTER(PrivacyPolicyPanel, "PrivacyPolicyPanel") {
+TF_REGISTER(PrivacyPolicyPanel) {
   type.Base<tf::Behaviour>()
       .Field("m_Canvas", &PrivacyPolicyPanel::m_Canvas)
       .Field("acceptButton", &PrivacyPolicyPanel::acceptButton)
@@ -120,7 +120,7 @@ TF_REGISTER(PrivacyPolicyPanel, "PrivacyPolicyPanel") {
       .Operation("VisitLink", &PrivacyPolicyPanel::VisitLink);
 }
 
-TF_REGISTER(ConsentPreferencesButton, "ConsentPreferencesButton") {
+TF_REGISTER(ConsentPreferencesButton) {
   type.Base<tf::Behaviour>()
       .Field("buttonParent", &ConsentPreferencesButton::buttonParent)
       .Operation("OpenSettings", &ConsentPreferencesButton::OpenSettings);

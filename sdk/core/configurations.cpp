@@ -4,11 +4,11 @@
 
 namespace Monetization {
 
-TF_REGISTER(SDKConfiguration, "SDKConfiguration") {
+TF_REGISTER(SDKConfiguration) {
   type.Base<tf::ScriptableObject>().Field("AutoInitialize", &SDKConfiguration::AutoInitialize);
 }
 
-TF_REGISTER(PrivacyConfiguration, "PrivacyConfiguration") {
+TF_REGISTER(PrivacyConfiguration) {
   type.Base<tf::ScriptableObject>()
       .Field("PrivacyPolicyLink", &PrivacyConfiguration::PrivacyPolicyLink)
       .Field("PanelPath", &PrivacyConfiguration::PanelPath);
@@ -18,7 +18,7 @@ TF_REGISTER_ENUM(InternetPanelConfiguration::PanelVisibility,
                  {"ViaCode", InternetPanelConfiguration::PanelVisibility::ViaCode},
                  {"UpdateLoop", InternetPanelConfiguration::PanelVisibility::UpdateLoop});
 
-TF_REGISTER(InternetPanelConfiguration, "InternetPanelConfiguration") {
+TF_REGISTER(InternetPanelConfiguration) {
   type.Base<tf::ScriptableObject>()
       .Field("Visibility", &InternetPanelConfiguration::Visibility)
       .Field("PauseTimeScale", &InternetPanelConfiguration::PauseTimeScale)

@@ -11,7 +11,7 @@ void EventSystemEnabler::OnEnable() {
   if (m_EventSystem) m_EventSystem->SetEnabled(none);
 }
 
-TF_REGISTER(EventSystemEnabler, "EventSystemEnabler") {
+TF_REGISTER(EventSystemEnabler) {
   type.Base<tf::Behaviour>()
       .Field("m_EventSystem", &EventSystemEnabler::m_EventSystem)
       .Field("m_InputModule", &EventSystemEnabler::m_InputModule);

@@ -24,7 +24,7 @@ void MonetizationDebugger::OnGUI() {
   if (++logsCount == PressesToEnable) MonetizationConstants::EnableLogs();
 }
 
-TF_REGISTER(MonetizationDebugger, "MonetizationDebugger") {
+TF_REGISTER(MonetizationDebugger) {
   type.Base<tf::Behaviour>()
       .Field("logsCount", &MonetizationDebugger::logsCount)
       .Field("width", &MonetizationDebugger::width)

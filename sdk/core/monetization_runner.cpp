@@ -55,6 +55,6 @@ void MonetizationRunner::OnDestroy() {
   MonetizationLinks::Ads().UnsubscribeAppStateChanged(appStateToken_);
 }
 
-TF_REGISTER(MonetizationRunner, "MonetizationRunner") { type.Base<tf::Behaviour>(); }
+TF_REGISTER(MonetizationRunner) { type.Base<tf::Behaviour>(); }
 
 }  // namespace Monetization

@@ -116,7 +116,7 @@ void InternetPanelObject::SetSystemLanguage(std::optional<std::string> language)
   o.value = std::move(language);
 }
 
-TF_REGISTER(InternetPanelObject, "InternetPanelObject") {
+TF_REGISTER(InternetPanelObject) {
   type.Base<tf::Behaviour>()
       .Field("configuration", &InternetPanelObject::configuration)
       .Operation("PanelRetryButton", &InternetPanelObject::PanelRetryButton)

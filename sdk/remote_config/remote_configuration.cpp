@@ -7,7 +7,7 @@
 
 namespace Monetization::Runtime::RemoteConfig {
 
-TF_REGISTER(RemoteConfiguration, "RemoteConfiguration") {
+TF_REGISTER(RemoteConfiguration) {
   type.Base<tf::ScriptableObject>()
       .Field("ShowInternetPopup", &RemoteConfiguration::ShowInternetPopup)
       .Field("UseAdmobCollapsible", &RemoteConfiguration::UseAdmobCollapsible)

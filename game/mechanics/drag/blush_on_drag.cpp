@@ -8,7 +8,7 @@
 
 using namespace tf;
 
-TF_REGISTER(BlushOnDrag, "BlushOnDrag") { type.Base<Behaviour>(); }
+TF_REGISTER(BlushOnDrag) { type.Base<Behaviour>(); }
 
 namespace {
 constexpr float ChaseSpeed = 5.0f;

@@ -3,7 +3,7 @@
 #include "platform/engine/type_registry.h"
 #include "platform/physics/joint_2d.h"
 
-TF_REGISTER(HingeJointDisable, "HingeJointDisable") {
+TF_REGISTER(HingeJointDisable) {
   type.Base<tf::Behaviour>().Field("hingeJoint2", &HingeJointDisable::hingeJoint2);
 }
 

@@ -15,7 +15,7 @@
 
 using namespace tf;
 
-TF_REGISTER(ObjDragger, "ObjDragger") {
+TF_REGISTER(ObjDragger) {
   type.Base<Behaviour>()
       .Field("Dragg", &ObjDragger::Dragg)
       .Field("speed", &ObjDragger::speed)

@@ -10,7 +10,7 @@
 
 using namespace tf;
 
-TF_REGISTER(SkinColCheck, "SkinColCheck") { type.Base<Behaviour>().Field("rayLength", &SkinColCheck::rayLength); }
+TF_REGISTER(SkinColCheck) { type.Base<Behaviour>().Field("rayLength", &SkinColCheck::rayLength); }
 
 void SkinColCheck::FixedUpdate() {
   if (!Input::GetMouseButton(0)) return;

@@ -9,7 +9,7 @@
 #include "platform/physics/joint_2d.h"
 #include "platform/tween/tween.h"
 
-TF_REGISTER(BabyCell, "BabyCell") { type.Base<tf::Behaviour>().Field("Organ", &BabyCell::Organ); }
+TF_REGISTER(BabyCell) { type.Base<tf::Behaviour>().Field("Organ", &BabyCell::Organ); }
 
 void BabyCell::OnTriggerEnter2D(tf::Collider2D& other) {
   if (!other.CompareTag("Col")) return;

@@ -8,7 +8,7 @@
 #include "platform/physics/rigidbody_2d.h"
 #include "platform/tween/tween.h"
 
-TF_REGISTER(BeardHair, "BeardHair") { type.Base<tf::Behaviour>().Field("COunt", &BeardHair::COunt); }
+TF_REGISTER(BeardHair) { type.Base<tf::Behaviour>().Field("COunt", &BeardHair::COunt); }
 
 namespace {
 constexpr int HairsToWin = 12;

@@ -6,7 +6,7 @@
 #include "platform/engine/type_registry.h"
 #include "platform/physics/collider_2d.h"
 
-TF_REGISTER(FinalCol, "FinalCol") {
+TF_REGISTER(FinalCol) {
   type.Base<tf::Behaviour>()
       .Field("onetime", &FinalCol::onetime)
       .Field("Compcounter", &FinalCol::Compcounter)

@@ -3,6 +3,6 @@
 #include "game/flow/level_manager.h"
 #include "platform/engine/type_registry.h"
 
-TF_REGISTER(GreenBall, "GreenBall") { type.Base<tf::Behaviour>(); }
+TF_REGISTER(GreenBall) { type.Base<tf::Behaviour>(); }
 
 int* GreenBall::Counter() const { return LevelManager::instance ? &LevelManager::instance->GreenBallCount : nullptr; }

@@ -7,7 +7,7 @@
 #include "platform/physics/collider_2d.h"
 #include "platform/physics/joint_2d.h"
 
-TF_REGISTER(HoneyFinalCol, "HoneyFinalCol") {
+TF_REGISTER(HoneyFinalCol) {
   type.Base<tf::Behaviour>()
       .Field("_stickCol", &HoneyFinalCol::_stickCol)
       .Field("_stickJoint", &HoneyFinalCol::_stickJoint)

@@ -8,7 +8,7 @@
 #include "platform/render/animator.h"
 #include "platform/tween/tween.h"
 
-TF_REGISTER(KillBictaria, "KillBictaria") {
+TF_REGISTER(KillBictaria) {
   type.Base<tf::Behaviour>()
       .Field("Capsule", &KillBictaria::Capsule)
       .Field("Fluid", &KillBictaria::Fluid)

@@ -8,7 +8,7 @@
 #include "platform/render/animator.h"
 #include "platform/render/sprite_renderer.h"
 
-TF_REGISTER(KissMe, "KissMe") {
+TF_REGISTER(KissMe) {
   type.Base<tf::Behaviour>()
       .Field("onetime", &KissMe::onetime)
       .Field("Compcounter", &KissMe::Compcounter)

@@ -8,7 +8,7 @@
 #include "platform/physics/collider_2d.h"
 #include "platform/physics/rigidbody_2d.h"
 
-TF_REGISTER(NoseFinalCol, "NoseFinalCol") {
+TF_REGISTER(NoseFinalCol) {
   type.Base<tf::Behaviour>()
       .Field("onetime", &NoseFinalCol::onetime)
       .Field("Compcounter", &NoseFinalCol::Compcounter)

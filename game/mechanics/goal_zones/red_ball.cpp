@@ -3,6 +3,6 @@
 #include "game/flow/level_manager.h"
 #include "platform/engine/type_registry.h"
 
-TF_REGISTER(RedBall, "RedBall") { type.Base<tf::Behaviour>(); }
+TF_REGISTER(RedBall) { type.Base<tf::Behaviour>(); }
 
 int* RedBall::Counter() const { return LevelManager::instance ? &LevelManager::instance->RedBallCount : nullptr; }

@@ -3,7 +3,7 @@
 #include "platform/engine/type_registry.h"
 #include "platform/physics/collider_2d.h"
 
-TF_REGISTER(RemoveCell, "RemoveCell") {
+TF_REGISTER(RemoveCell) {
   type.Base<tf::Behaviour>().Field("onetime", &RemoveCell::onetime).Field("onDetect", &RemoveCell::onDetect);
 }
 

@@ -8,7 +8,7 @@
 #include "platform/physics/collider_2d.h"
 #include "platform/tween/tween.h"
 
-TF_REGISTER(StawbaryCol, "StawbaryCol") {
+TF_REGISTER(StawbaryCol) {
   type.Base<tf::Behaviour>()
       .Field("onetime", &StawbaryCol::onetime)
       .Field("Compcounter", &StawbaryCol::Compcounter)

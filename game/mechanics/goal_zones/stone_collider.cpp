@@ -7,7 +7,7 @@
 #include "platform/engine/type_registry.h"
 #include "platform/physics/collider_2d.h"
 
-TF_REGISTER(StoneCollider, "StoneCollider") {
+TF_REGISTER(StoneCollider) {
   type.Base<tf::Behaviour>()
       .Field("onetime", &StoneCollider::onetime)
       .Field("Compcounter", &StoneCollider::Compcounter)

@@ -9,7 +9,7 @@
 #include "platform/physics/joint_2d.h"
 #include "platform/physics/rigidbody_2d.h"
 
-TF_REGISTER(ToothPick, "ToothPick") {
+TF_REGISTER(ToothPick) {
   type.Base<tf::Behaviour>().Field("currentGems", &ToothPick::currentGems).Field("pickSound", &ToothPick::pickSound);
 }
 

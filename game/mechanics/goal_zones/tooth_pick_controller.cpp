@@ -10,7 +10,7 @@
 #include "platform/physics/collider_2d.h"
 #include "platform/physics/rigidbody_2d.h"
 
-TF_REGISTER(ToothPickController, "ToothPickController") {
+TF_REGISTER(ToothPickController) {
   type.Base<tf::Behaviour>()
       .Field("ToothPick", &ToothPickController::ToothPick)
       .Field("onetime", &ToothPickController::onetime)

@@ -9,7 +9,7 @@
 #include "platform/physics/joint_2d.h"
 #include "platform/physics/rigidbody_2d.h"
 
-TF_REGISTER(TrimmerHeadShave, "TrimmerHeadShave") {
+TF_REGISTER(TrimmerHeadShave) {
   type.Base<tf::Behaviour>()
       .Field("trimHairs", &TrimmerHeadShave::trimHairs)
       .Operation("CallLevelComplete", &TrimmerHeadShave::CallLevelComplete);

@@ -7,7 +7,7 @@
 #include "platform/physics/collider_2d.h"
 #include "platform/physics/rigidbody_2d.h"
 
-TF_REGISTER(TurnipOut, "TurnipOut") {
+TF_REGISTER(TurnipOut) {
   type.Base<tf::Behaviour>()
       .Field("onetime", &TurnipOut::onetime)
       .Field("Compcounter", &TurnipOut::Compcounter)

@@ -9,7 +9,7 @@
 #include "platform/physics/rigidbody_2d.h"
 #include "platform/tween/tween.h"
 
-TF_REGISTER(WaspController, "WaspController") {
+TF_REGISTER(WaspController) {
   type.Base<tf::Behaviour>()
       .Field("WaspWings", &WaspController::WaspWings)
       .Field("BodyParts", &WaspController::BodyParts)

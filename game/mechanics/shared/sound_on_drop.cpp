@@ -3,7 +3,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/engine/type_registry.h"
 
-TF_REGISTER(SoundOnDrop, "SoundOnDrop") { type.Base<tf::Behaviour>().Field("dropSound", &SoundOnDrop::dropSound); }
+TF_REGISTER(SoundOnDrop) { type.Base<tf::Behaviour>().Field("dropSound", &SoundOnDrop::dropSound); }
 
 void SoundOnDrop::Drop() {
   if (!armed_) return;

@@ -43,7 +43,7 @@ class TestStick : public tf::Behaviour {
  public:
   bool onetime = false;
 };
-TF_REGISTER(TestStick, "TestStick") { type.Base<tf::Behaviour>().Field("onetime", &TestStick::onetime); }
+TF_REGISTER(TestStick) { type.Base<tf::Behaviour>().Field("onetime", &TestStick::onetime); }
 
 // Sits on the drag handle and notes how many win sequences had started when the handle went down.
 class HandleProbe : public tf::Behaviour {

@@ -32,7 +32,7 @@ class BlinkOnDone : public Behaviour {
     onFinished.Invoke();
   }
 };
-TF_REGISTER(BlinkOnDone, "BlinkOnDone") {
+TF_REGISTER(BlinkOnDone) {
   type.Base<Behaviour>()
       .Field("lamp", &BlinkOnDone::lamp)
       .Field("blinks", &BlinkOnDone::blinks)
