@@ -54,12 +54,18 @@ ServiceWorker::~ServiceWorker() {
   thread_.join();
 }
 
+// Waking a worker costs a kernel round trip, and most frames have nothing due: a worker is
+// woken only when its earliest task is released, never merely because the clock moved.
+bool ServiceWorker::HasReleasedWork() const { return !queue_.empty() && queue_.top().due <= releasedUntil_; }
+
 void ServiceWorker::Post(double delaySeconds, std::function<void()> task) {
+  bool runnable;
   {
     std::lock_guard lock(mutex_);
     queue_.push({clockNow.load() + std::max(0.0, delaySeconds), nextOrder_++, std::move(task)});
+    runnable = HasReleasedWork();
   }
-  wake_.notify_all();
+  if (runnable) wake_.notify_one();
 }
 
 void ServiceWorker::Clear() {
@@ -76,7 +82,7 @@ size_t ServiceWorker::Pending() const {
 void ServiceWorker::Loop() {
   std::unique_lock lock(mutex_);
   for (;;) {
-    wake_.wait(lock, [&] { return stop_ || (!queue_.empty() && queue_.top().due <= releasedUntil_); });
+    wake_.wait(lock, [&] { return stop_ || HasReleasedWork(); });
     if (stop_) return;
     Task task = queue_.top();
     queue_.pop();
@@ -95,16 +101,20 @@ void ServiceWorker::Loop() {
 }
 
 void ServiceWorker::Release(double until) {
+  bool runnable;
   {
     std::lock_guard lock(mutex_);
     releasedUntil_ = until;
+    runnable = HasReleasedWork();
   }
-  wake_.notify_all();
+  if (runnable) wake_.notify_one();
 }
 
-bool ServiceWorker::WaitIdle() {
+bool ServiceWorker::RunReleased(double until) {
   std::unique_lock lock(mutex_);
-  idle_.wait(lock, [&] { return !running_ && (queue_.empty() || queue_.top().due > releasedUntil_); });
+  releasedUntil_ = until;
+  if (HasReleasedWork()) wake_.notify_one();
+  idle_.wait(lock, [&] { return !running_ && !HasReleasedWork(); });
   return std::exchange(ranSinceCheck_, false);
 }
 
@@ -123,10 +133,7 @@ void ServiceClock::Advance(double now, bool waitForDue) {
   bool ranAny = true;
   while (ranAny) {
     ranAny = false;
-    for (ServiceWorker* w : workers) {
-      w->Release(now);
-      ranAny = w->WaitIdle() || ranAny;
-    }
+    for (ServiceWorker* w : workers) ranAny = w->RunReleased(now) || ranAny;
   }
   // Work posted while the next frame runs waits for that frame's end, not for a free thread.
   for (ServiceWorker* w : workers) w->Release(kClosed);

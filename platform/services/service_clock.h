@@ -47,10 +47,12 @@ class ServiceWorker {
     bool operator>(const Task& o) const { return due != o.due ? due > o.due : order > o.order; }
   };
   void Loop();
+  /// Whether the earliest queued task is due by the released time; called under mutex_.
+  bool HasReleasedWork() const;
   void Release(double until);
-  /// Waits until nothing due at or before the released time is queued or running; returns
-  /// whether anything ran since the last call.
-  bool WaitIdle();
+  /// Releases work due by `until`, then waits until none of it is queued or running; returns
+  /// whether anything ran since the last call. One lock when nothing is due.
+  bool RunReleased(double until);
 
   std::string name_;
   mutable std::mutex mutex_;
