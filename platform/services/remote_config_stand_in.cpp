@@ -1,9 +1,5 @@
 #include "platform/services/remote_config_stand_in.h"
 
-#ifdef TF_HAVE_HTTPLIB
-#include <httplib.h>
-#endif
-
 #include <atomic>
 #include <chrono>
 #include <ctime>
@@ -14,6 +10,7 @@
 #include "platform/engine/application.h"
 #include "platform/engine/debug.h"
 #include "platform/engine/engine.h"
+#include "platform/services/bounded_http_get.h"
 #include "platform/services/journal.h"
 #include "platform/services/remote_config_template.h"
 #include "platform/services/service_settings.h"
@@ -49,39 +46,24 @@ nlohmann::json AsJson(const std::map<std::string, std::string>& values) {
 
 // The template's text from a file or an http:// address; false and `reason` when unreachable.
 bool ReadTemplate(const std::string& source, std::string& text, std::string& reason) {
-  bool https = source.rfind("https://", 0) == 0;
-  if (https || source.rfind("http://", 0) == 0) {
-#ifndef TF_HAVE_HTTPLIB
-    reason = source + ": this build reads templates from files only (built without cpp-httplib)";
+  if (source.rfind("https://", 0) == 0) {
+    reason = source + ": https is not available in this build, use http:// or a file";
     return false;
-#else
-#ifndef CPPHTTPLIB_OPENSSL_SUPPORT
-    if (https) {
-      reason = source + ": https is not available in this build, use http:// or a file";
+  }
+  if (source.rfind("http://", 0) == 0) {
+    BoundedHttpLimits limits;
+    limits.deadlineSeconds = Setting("httpTimeout", 5.0);
+    BoundedHttpResult answer = BoundedHttpGet(source, limits);
+    if (!answer.ok) {
+      reason = source + ": " + answer.error;
       return false;
     }
-#endif
-    size_t pathStart = source.find('/', https ? 8 : 7);
-    std::string origin = source.substr(0, pathStart);
-    std::string path = pathStart == std::string::npos ? "/" : source.substr(pathStart);
-    httplib::Client client(origin);
-    double timeout = Setting("httpTimeout", 5.0);
-    auto seconds = static_cast<time_t>(timeout);
-    auto micros = static_cast<time_t>((timeout - static_cast<double>(seconds)) * 1e6);
-    client.set_connection_timeout(seconds, micros);
-    client.set_read_timeout(seconds, micros);
-    auto response = client.Get(path.c_str());
-    if (!response) {
-      reason = source + ": no answer (" + httplib::to_string(response.error()) + ")";
+    if (answer.status != 200) {
+      reason = source + ": HTTP " + std::to_string(answer.status);
       return false;
     }
-    if (response->status != 200) {
-      reason = source + ": HTTP " + std::to_string(response->status);
-      return false;
-    }
-    text = response->body;
+    text = std::move(answer.body);
     return true;
-#endif
   }
   std::ifstream in(source, std::ios::binary);
   if (!in) {

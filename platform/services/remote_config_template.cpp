@@ -24,12 +24,18 @@ using Node = RemoteConfigCondition::Node;
 using NodePtr = std::shared_ptr<const Node>;
 
 // Recursive descent over the expression text; every failure names the offset it stopped at.
+// The template may come from a hostile server, so nesting and length are bounded: recursion
+// follows only '(' and '!', and a chain of '&&' or '||' is one node with a list of terms.
 class ConditionParser {
  public:
   explicit ConditionParser(std::string_view text) : text_(text) {}
 
   NodePtr ParseAll(std::string& error) {
-    NodePtr root = ParseOr();
+    NodePtr root;
+    if (text_.size() > RemoteConfigCondition::MaxLength)
+      Fail("an expression of at most " + std::to_string(RemoteConfigCondition::MaxLength) + " characters");
+    else
+      root = ParseOr();
     SkipSpace();
     if (root && pos_ != text_.size()) Fail("end of expression");
     if (!error_.empty()) {
@@ -40,19 +46,32 @@ class ConditionParser {
   }
 
  private:
-  NodePtr ParseOr() {
-    NodePtr left = ParseAnd();
-    while (left && Accept("||")) left = Combine(Node::Kind::Or, left, ParseAnd());
-    return left;
+  NodePtr ParseOr() { return ParseChain(Node::Kind::Or, "||", &ConditionParser::ParseAnd); }
+  NodePtr ParseAnd() { return ParseChain(Node::Kind::And, "&&", &ConditionParser::ParseUnary); }
+  NodePtr ParseChain(Node::Kind kind, std::string_view token, NodePtr (ConditionParser::*term)()) {
+    NodePtr first = (this->*term)();
+    if (!first || !Accept(token)) return first;
+    auto node = std::make_shared<Node>();
+    node->kind = kind;
+    node->children.push_back(std::move(first));
+    do {
+      NodePtr next = (this->*term)();
+      if (!next) return nullptr;
+      node->children.push_back(std::move(next));
+    } while (Accept(token));
+    return node;
   }
-  NodePtr ParseAnd() {
-    NodePtr left = ParseUnary();
-    while (left && Accept("&&")) left = Combine(Node::Kind::And, left, ParseUnary());
-    return left;
+  // One level of '(' or '!' deeper; false (and the error) past the limit.
+  bool Descend() {
+    if (++depth_ <= RemoteConfigCondition::MaxNesting) return true;
+    Fail("at most " + std::to_string(RemoteConfigCondition::MaxNesting) + " levels of '(' and '!'");
+    return false;
   }
   NodePtr ParseUnary() {
     if (Accept("!")) {
+      if (!Descend()) return nullptr;
       NodePtr inner = ParseUnary();
+      --depth_;
       if (!inner) return nullptr;
       auto node = std::make_shared<Node>();
       node->kind = Node::Kind::Not;
@@ -63,7 +82,9 @@ class ConditionParser {
   }
   NodePtr ParsePrimary() {
     if (Accept("(")) {
+      if (!Descend()) return nullptr;
       NodePtr inner = ParseOr();
+      --depth_;
       if (inner && !Accept(")")) return Fail("')'");
       return inner;
     }
@@ -108,13 +129,6 @@ class ConditionParser {
     return Fail("a comparison or 'between' after percent");
   }
 
-  NodePtr Combine(Node::Kind kind, NodePtr left, NodePtr right) {
-    if (!right) return nullptr;
-    auto node = std::make_shared<Node>();
-    node->kind = kind;
-    node->children = {std::move(left), std::move(right)};
-    return node;
-  }
   void SkipSpace() {
     while (pos_ < text_.size() && std::isspace(static_cast<unsigned char>(text_[pos_]))) ++pos_;
   }
@@ -147,6 +161,7 @@ class ConditionParser {
 
   std::string_view text_;
   size_t pos_ = 0;
+  int depth_ = 0;
   std::string error_;
 };
 
@@ -154,8 +169,14 @@ bool Evaluate(const Node& node, std::string_view installationId) {
   switch (node.kind) {
     case Node::Kind::Constant: return node.constant;
     case Node::Kind::Not: return !Evaluate(*node.children[0], installationId);
-    case Node::Kind::And: return Evaluate(*node.children[0], installationId) && Evaluate(*node.children[1], installationId);
-    case Node::Kind::Or: return Evaluate(*node.children[0], installationId) || Evaluate(*node.children[1], installationId);
+    case Node::Kind::And:
+      for (const NodePtr& term : node.children)
+        if (!Evaluate(*term, installationId)) return false;
+      return true;
+    case Node::Kind::Or:
+      for (const NodePtr& term : node.children)
+        if (Evaluate(*term, installationId)) return true;
+      return false;
     case Node::Kind::Percent: break;
   }
   double p = RemoteConfigPercent(node.seed, installationId);

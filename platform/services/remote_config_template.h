@@ -31,6 +31,10 @@ namespace tf {
 
 class RemoteConfigCondition {
  public:
+  /// Longest expression text accepted, in bytes, and deepest nesting of '(' and '!'.
+  static constexpr size_t MaxLength = 10000;
+  static constexpr int MaxNesting = 64;
+
   /// Parses an expression; nullopt and `error` set to what was expected where, when it is not one.
   static std::optional<RemoteConfigCondition> Parse(std::string_view expression, std::string& error);
   /// Whether the condition holds for the installation. Any thread.

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#ifdef TF_HAVE_HTTPLIB
+
 #include <httplib.h>
-#endif
+
 
 #include <atomic>
 #include <fstream>
@@ -142,7 +142,6 @@ TEST_F(RemoteConfigStandInTest, FailedFetchesReportFailureWithTheReasonAndChange
       {"not JSON", Fixture("remote_config/truncated.json").string(), false, 0, "not JSON"},
       {"bad expression", Fixture("remote_config/invalid_expression.json").string(), false, 0, "conditions[0].expression"},
       {"value not a text", (dir / "wrong_type.json").string(), false, 0, "parameters.ShowAdAfterLevel.defaultValue.value"},
-      // Without cpp-httplib in the build the address is refused before any connection is tried.
       {"refused address", "http://127.0.0.1:1/remote_config.json", false, 0, "127.0.0.1:1"},
   };
   for (const Case& c : cases) {
@@ -167,7 +166,6 @@ TEST_F(RemoteConfigStandInTest, FailedFetchesReportFailureWithTheReasonAndChange
   }
 }
 
-#ifdef TF_HAVE_HTTPLIB
 TEST_F(RemoteConfigStandInTest, FetchesATemplateByHttpAddress) {
   std::ifstream in(Fixture("remote_config/template.json"));
   std::string body((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -193,7 +191,7 @@ TEST_F(RemoteConfigStandInTest, FetchesATemplateByHttpAddress) {
   server.stop();
   serving.join();
 }
-#endif
+
 
 TEST_F(RemoteConfigStandInTest, AFetchWithinTheCacheAgeIsAnsweredWithoutTheServer) {
   ASSERT_FALSE(Fetch().faulted);

@@ -54,6 +54,40 @@ TEST(RemoteConfigConditionTest, ParsesTheExpressionLanguageAndRejectsWhatItIsNot
   }
 }
 
+// A template from a hostile server must not crash the worker that reads it: deep nesting is
+// refused with a clear line, and long chains are accepted up to the length limit and evaluated
+// without a stack frame per term.
+TEST(RemoteConfigConditionTest, HostileExpressionsAreBoundedNotFatal) {
+  auto repeat = [](std::string_view s, size_t n) {
+    std::string out;
+    for (size_t i = 0; i < n; ++i) out += s;
+    return out;
+  };
+  struct Case {
+    std::string expression;
+    bool valid;
+    const char* errorPart;
+  };
+  const size_t nesting = RemoteConfigCondition::MaxNesting;
+  const Case cases[] = {
+      {repeat("(", nesting) + "true" + repeat(")", nesting), true, ""},
+      {repeat("(", nesting + 1) + "true" + repeat(")", nesting + 1), false, "levels of '(' and '!'"},
+      {repeat("!", 5000) + "true", false, "levels of '(' and '!'"},
+      {repeat("(", 5000), false, "levels of '(' and '!'"},
+      {"false" + repeat(" || false", 999) + " || true", true, ""},
+      {"true" + repeat("||true", 1000000), false, "characters"},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    auto condition = RemoteConfigCondition::Parse(c.expression, error);
+    ASSERT_EQ(condition.has_value(), c.valid) << c.expression.substr(0, 40) << ": " << error;
+    if (c.valid)
+      EXPECT_TRUE(condition->Holds("any-id"));
+    else
+      EXPECT_NE(error.find(c.errorPart), std::string::npos) << error;
+  }
+}
+
 TEST(RemoteConfigConditionTest, PercentSplitsAPopulationAsConfiguredAndStablyPerId) {
   const auto ids = Population(20000);
   struct Case {
