@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "platform/engine/debug.h"
+#include "platform/services/journal_text.h"
 #include "platform/services/service_clock.h"
 
 namespace tf {
@@ -30,6 +31,67 @@ constexpr const char* kSchema =
     " sequence INTEGER PRIMARY KEY AUTOINCREMENT, run TEXT NOT NULL, run_sequence INTEGER NOT NULL,"
     " virtual_time REAL NOT NULL, wall_time TEXT NOT NULL, service TEXT NOT NULL, call TEXT NOT NULL,"
     " name TEXT NOT NULL, payload TEXT NOT NULL)";
+
+// Marks a file as this program's journal, so that another program's database at the same path
+// is never written into.
+constexpr int kApplicationId = 0x54464A4C;  // "TFJL"
+// Rows kept across runs; older ones are dropped when the journal is opened.
+constexpr std::int64_t kKeptRows = 200000;
+
+bool IsOurJournal(const std::filesystem::path& file) {
+  sqlite3* db = nullptr;
+  bool ours = false;
+  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* st = nullptr;
+    int applicationId = -1;
+    if (sqlite3_prepare_v2(db, "PRAGMA application_id", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+      applicationId = sqlite3_column_int(st, 0);
+    sqlite3_finalize(st);
+    // A journal from before the mark holds exactly the journal table.
+    std::string tables;
+    if (sqlite3_prepare_v2(db, "SELECT group_concat(name) FROM sqlite_master WHERE name NOT LIKE 'sqlite_%'", -1, &st,
+                           nullptr) == SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW && sqlite3_column_text(st, 0))
+      tables = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+    sqlite3_finalize(st);
+    ours = applicationId == kApplicationId || (applicationId == 0 && (tables == "journal" || tables.empty()));
+  }
+  sqlite3_close(db);
+  return ours;
+}
+
+void MoveAside(const std::filesystem::path& file, const std::string& why) {
+  std::filesystem::path aside = file;
+  aside += ".foreign";
+  for (int n = 2; std::filesystem::exists(aside); ++n) {
+    aside = file;
+    aside += ".foreign" + std::to_string(n);
+  }
+  std::error_code error;
+  std::filesystem::rename(file, aside, error);
+  for (const char* companion : {"-wal", "-shm"}) {
+    std::filesystem::path from = file, to = aside;
+    from += companion;
+    to += companion;
+    if (std::filesystem::exists(from)) std::filesystem::rename(from, to, error);
+  }
+  Debug::LogError("Journal: " + file.string() + " " + why + "; kept as " + aside.string() + ", a new journal starts");
+}
+
+// Leaves at `file` nothing but this program's journal or nothing at all.
+void ClaimPath(const std::filesystem::path& file) {
+  std::filesystem::path wal = file;
+  wal += "-wal";
+  if (!std::filesystem::exists(file)) {
+    // A log without its database would be replayed into the new journal.
+    if (std::filesystem::exists(wal)) MoveAside(file, "is missing but its write-ahead log is there");
+    return;
+  }
+  if (!std::filesystem::is_regular_file(file))
+    MoveAside(file, "is not a file");
+  else if (std::filesystem::file_size(file) > 0 && !IsOurJournal(file))
+    MoveAside(file, "is not a journal of this program");
+}
 
 std::string WallTimeNow() {
   auto now = std::chrono::system_clock::now();
@@ -57,9 +119,10 @@ void CloseLocked(State& s) {
   s.db = nullptr;
 }
 
+// A stored text as it can be printed and turned into JSON, whatever bytes the file holds.
 std::string Text(sqlite3_stmt* st, int column) {
   const unsigned char* t = sqlite3_column_text(st, column);
-  return t ? reinterpret_cast<const char*>(t) : "";
+  return t ? EscapeInvalidUtf8(reinterpret_cast<const char*>(t)) : "";
 }
 
 }  // namespace
@@ -72,10 +135,16 @@ bool Journal::Open(const std::filesystem::path& file) {
   State& s = S();
   std::lock_guard lock(s.mutex);
   CloseLocked(s);
+  ClaimPath(file);
   sqlite3* db = nullptr;
+  const std::string mark = "PRAGMA application_id=" + std::to_string(kApplicationId) + ";";
+  const std::string trim = "DELETE FROM journal WHERE sequence <= (SELECT MAX(sequence) FROM journal) - " +
+                           std::to_string(kKeptRows) + ";";
   if (sqlite3_open(file.c_str(), &db) != SQLITE_OK ||
       sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", nullptr, nullptr, nullptr) != SQLITE_OK ||
-      sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr) != SQLITE_OK) {
+      sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr) != SQLITE_OK ||
+      sqlite3_exec(db, mark.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK ||
+      sqlite3_exec(db, trim.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
     Debug::LogError("Journal: cannot open " + file.string() + ": " + (db ? sqlite3_errmsg(db) : "out of memory") +
                     "; the journal stays in memory");
     sqlite3_close(db);
@@ -102,8 +171,10 @@ void Journal::Close() {
 void Journal::Append(const std::string& service, const std::string& call, const std::string& name,
                      nlohmann::json payload) {
   State& s = S();
+  JournalEntry e{0, ServiceClock::Now(), WallTimeNow(), EscapeInvalidUtf8(service), EscapeInvalidUtf8(call),
+                 EscapeInvalidUtf8(name), EscapeInvalidUtf8InJson(payload)};
   std::lock_guard lock(s.mutex);
-  JournalEntry e{s.nextSequence++, ServiceClock::Now(), WallTimeNow(), service, call, name, std::move(payload)};
+  e.sequence = s.nextSequence++;
   if (s.insert) {
     const std::string run = RunId();
     const std::string json = e.payload.dump();
@@ -111,9 +182,9 @@ void Journal::Append(const std::string& service, const std::string& call, const 
     sqlite3_bind_int64(s.insert, 2, e.sequence);
     sqlite3_bind_double(s.insert, 3, e.virtualTime);
     sqlite3_bind_text(s.insert, 4, e.wallTime.c_str(), -1, SQLITE_TRANSIENT);
-    sqlite3_bind_text(s.insert, 5, service.c_str(), -1, SQLITE_TRANSIENT);
-    sqlite3_bind_text(s.insert, 6, call.c_str(), -1, SQLITE_TRANSIENT);
-    sqlite3_bind_text(s.insert, 7, name.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(s.insert, 5, e.service.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(s.insert, 6, e.call.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(s.insert, 7, e.name.c_str(), -1, SQLITE_TRANSIENT);
     sqlite3_bind_text(s.insert, 8, json.c_str(), -1, SQLITE_TRANSIENT);
     if (sqlite3_step(s.insert) != SQLITE_DONE)
       Debug::LogError(std::string("Journal: a row could not be written: ") + sqlite3_errmsg(s.db));
@@ -154,7 +225,7 @@ bool Journal::ReadFile(const std::filesystem::path& file, const JournalFilter& f
   }
   while (sqlite3_step(st) == SQLITE_ROW) {
     JournalEntry e{sqlite3_column_int64(st, 0), sqlite3_column_double(st, 1), Text(st, 2), Text(st, 3),
-                   Text(st, 4), Text(st, 5), nlohmann::json::parse(Text(st, 6), nullptr, false)};
+                   Text(st, 4), Text(st, 5), ReadStoredPayload(Text(st, 6))};
     if (filter.Matches(e)) out.push_back(std::move(e));
   }
   sqlite3_finalize(st);

@@ -20,7 +20,7 @@
 //   seed                seed of the stand-in's own generator: failures, a new installation id (1)
 //   installationId      fixed installation id; otherwise the one stored in
 //                       <data-dir>/installation_id (created on first need), else one from `seed`
-//   httpTimeout         seconds to connect and to read a template by address (5)
+//   httpTimeout         seconds for the whole fetch of a template by address (5)
 // and the shared "network.offline".
 
 #include <cstdint>
