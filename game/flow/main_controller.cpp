@@ -130,9 +130,9 @@ tf::Sequence _MainController::FadeAnim(float time) {
 }
 
 void _MainController::LevelIncrease() {
-  PlayerPrefs::SetInt("VisibleLevels", VisibleLevels() + 1);
+  // One write: a kill between two would number every later level one off, for good.
   int levels = PlayerPrefs::GetInt("Levels") + 1;
-  PlayerPrefs::SetInt("Levels", levels > LevelCount ? 1 : levels);
+  PlayerPrefs::SetInts({{"VisibleLevels", VisibleLevels() + 1}, {"Levels", levels > LevelCount ? 1 : levels}});
 }
 
 tf::Sequence _MainController::LevelComplete() {

@@ -267,18 +267,45 @@ void BindText(sqlite3_stmt* statement, int index, const std::string& text) {
   sqlite3_bind_text64(statement, index, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
 }
 
+void WriteLocked(Store& store, const std::string& key, const Value& value) {
+  sqlite3_stmt* upsert = store.connection.upsert.get();
+  BindText(upsert, 1, key);
+  sqlite3_bind_int(upsert, 2, static_cast<int>(value.index()));
+  if (auto* number = std::get_if<int>(&value)) sqlite3_bind_int(upsert, 3, *number);
+  if (auto* number = std::get_if<float>(&value)) sqlite3_bind_double(upsert, 3, *number);
+  if (auto* text = std::get_if<std::string>(&value)) BindText(upsert, 3, *text);
+}
+
 void Set(const std::string& key, Value value) {
   Store& store = TheStore();
   std::lock_guard lock(store.mutex);
   if (sqlite3_stmt* upsert = store.connection.upsert.get()) {
-    BindText(upsert, 1, key);
-    sqlite3_bind_int(upsert, 2, static_cast<int>(value.index()));
-    if (auto* number = std::get_if<int>(&value)) sqlite3_bind_int(upsert, 3, *number);
-    if (auto* number = std::get_if<float>(&value)) sqlite3_bind_double(upsert, 3, *number);
-    if (auto* text = std::get_if<std::string>(&value)) BindText(upsert, 3, *text);
+    WriteLocked(store, key, value);
     StepLocked(store, upsert, "store key '" + key + "'");
   }
   store.values.insert_or_assign(key, std::move(value));
+}
+
+void SetAll(std::initializer_list<std::pair<std::string, int>> values) {
+  Store& store = TheStore();
+  std::lock_guard lock(store.mutex);
+  if (sqlite3_stmt* upsert = store.connection.upsert.get()) {
+    sqlite3* db = store.connection.db.get();
+    bool ok = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    for (const auto& [key, value] : values) {
+      if (!ok) break;
+      WriteLocked(store, key, value);
+      ok = sqlite3_step(upsert) == SQLITE_DONE;
+      if (!ok)
+        Debug::LogError("PlayerPrefs: could not store key '" + key + "' in " + Quoted(store.file) + ": " +
+                        sqlite3_errmsg(db) + "; none of the keys written with it were stored");
+      sqlite3_reset(upsert);
+      sqlite3_clear_bindings(upsert);
+    }
+    if (ok) ok = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (!ok) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+  }
+  for (const auto& [key, value] : values) store.values.insert_or_assign(key, value);
 }
 
 template <typename T>
@@ -313,6 +340,7 @@ bool PlayerPrefs::IsOpen() {
 }
 
 void PlayerPrefs::SetInt(const std::string& key, int value) { Set(key, value); }
+void PlayerPrefs::SetInts(std::initializer_list<std::pair<std::string, int>> values) { SetAll(values); }
 int PlayerPrefs::GetInt(const std::string& key, int defaultValue) { return Get(key, defaultValue); }
 void PlayerPrefs::SetFloat(const std::string& key, float value) { Set(key, value); }
 float PlayerPrefs::GetFloat(const std::string& key, float defaultValue) { return Get(key, defaultValue); }

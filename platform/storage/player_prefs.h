@@ -4,7 +4,9 @@
 // which is how tests of other modules use it.
 
 #include <filesystem>
+#include <initializer_list>
 #include <string>
+#include <utility>
 
 namespace tf {
 
@@ -19,6 +21,10 @@ class PlayerPrefs {
 
   /// Stores an int under `key`, replacing any value of any type; written to the file before returning. Any thread. A failed write is logged and the value is kept in memory.
   static void SetInt(const std::string& key, int value);
+  /// Stores several ints in one transaction: after a crash or a failed write the file holds all of
+  /// them or none (values that belong together, such as progress counters). Any thread. A failed
+  /// write is logged and the values are kept in memory.
+  static void SetInts(std::initializer_list<std::pair<std::string, int>> values);
   /// The int stored under `key`, or `defaultValue` (0) when the key is absent or holds another type. Any thread; no I/O.
   static int GetInt(const std::string& key, int defaultValue = 0);
   /// Stores a float under `key`, replacing any value of any type; written to the file before returning. Any thread. A failed write is logged and the value is kept in memory.

@@ -352,5 +352,24 @@ TEST_F(PlayerPrefsTest, ConcurrentWritersAndReadersLoseNothing) {
   }
 }
 
+// Progress counters are written together: a write of the set that fails part-way (here a
+// trigger refuses the second key, as a full disk or a kill would stop it) leaves the file with
+// none of them, never with one counter advanced and the other not.
+TEST_F(PlayerPrefsTest, ValuesWrittenTogetherReachTheFileAllOrNone) {
+  ASSERT_TRUE(PlayerPrefs::Open(File()));
+  PlayerPrefs::SetInts({{"VisibleLevels", 4}, {"Levels", 4}});
+  PlayerPrefs::Close();
+  MakeDatabase(File(), "CREATE TRIGGER refuse BEFORE INSERT ON prefs WHEN NEW.key = 'Levels' AND NEW.value = 5 "
+                  "BEGIN SELECT RAISE(ABORT, 'refused'); END;");
+  ASSERT_TRUE(PlayerPrefs::Open(File()));
+  EXPECT_EQ(PlayerPrefs::GetInt("VisibleLevels"), 4);
+  PlayerPrefs::SetInts({{"VisibleLevels", 5}, {"Levels", 5}});
+  EXPECT_EQ(PlayerPrefs::GetInt("VisibleLevels"), 5);  // kept in memory for this run
+  PlayerPrefs::Close();
+  ASSERT_TRUE(PlayerPrefs::Open(File()));
+  EXPECT_EQ(PlayerPrefs::GetInt("VisibleLevels"), 4);
+  EXPECT_EQ(PlayerPrefs::GetInt("Levels"), 4);
+}
+
 }  // namespace
 }  // namespace tf
