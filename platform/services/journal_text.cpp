@@ -1,6 +1,7 @@
 #include "platform/services/journal_text.h"
 
-#include <algorithm>
+#include "platform/engine/bounded_json.h"
+
 #include <cstdio>
 #include <vector>
 
@@ -80,13 +81,8 @@ nlohmann::json EscapeInvalidUtf8InJson(const nlohmann::json& value) {
 }
 
 nlohmann::json ReadStoredPayload(const std::string& text, int maxDepth) {
-  int deepest = 0;
-  nlohmann::json::parser_callback_t measure = [&](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
-    deepest = std::max(deepest, depth);
-    return true;
-  };
-  nlohmann::json parsed = nlohmann::json::parse(text, measure, false);
-  if (parsed.is_discarded() || deepest > maxDepth) return EscapeInvalidUtf8(std::string_view(text));
+  nlohmann::json parsed = ParseBoundedJson(text, maxDepth);
+  if (parsed.is_discarded()) return EscapeInvalidUtf8(std::string_view(text));
   return parsed;
 }
 

@@ -8,6 +8,7 @@
 
 #include "platform/engine/random.h"
 #include "platform/engine/application.h"
+#include "platform/engine/bounded_json.h"
 #include "platform/engine/debug.h"
 #include "platform/engine/engine.h"
 #include "platform/services/bounded_http_get.h"
@@ -297,17 +298,37 @@ void RemoteConfigStandIn::Reset() {
   LoadStoredActive();
 }
 
+namespace {
+
+// A damaged stored configuration must not stop every later start: it is kept aside for a
+// person to look at, and the app starts as if it had never fetched.
+void MoveAsideDamaged(const std::filesystem::path& file, const std::string& why) {
+  std::filesystem::path aside = file;
+  aside += ".corrupt";
+  std::error_code error;
+  std::filesystem::remove_all(aside, error);
+  std::filesystem::rename(file, aside, error);
+  Debug::LogWarning("RemoteConfig: " + file.string() + " " + why + "; kept as " + aside.string() +
+                    ", starting without a stored configuration");
+}
+
+}  // namespace
+
 void RemoteConfigStandIn::LoadStoredActive() {
   const auto& dataDir = Application::persistentDataPath();
   if (dataDir.empty()) return;
   std::filesystem::path file = dataDir / "remote_config_active.json";
-  if (!std::filesystem::exists(file)) return;
-  std::ifstream in(file);
-  nlohmann::json stored = nlohmann::json::parse(in, nullptr, false);
-  if (stored.is_discarded() || !stored.is_object() || !stored.value("active", nlohmann::json()).is_object()) {
-    Debug::LogWarning("RemoteConfig: " + file.string() + " is not a stored configuration; starting without one");
-    return;
-  }
+  std::error_code error;
+  const auto status = std::filesystem::symlink_status(file, error);
+  if (status.type() == std::filesystem::file_type::not_found) return;
+  if (status.type() != std::filesystem::file_type::regular) return MoveAsideDamaged(file, "is not a plain file");
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  nlohmann::json stored = ParseBoundedJson(text.str());
+  const bool valid = stored.is_object() && stored.contains("active") && stored["active"].is_object() &&
+                     (!stored.contains("fetchTimeUtc") || stored["fetchTimeUtc"].is_string());
+  if (!valid) return MoveAsideDamaged(file, "is not a stored configuration");
   for (const auto& [key, value] : stored["active"].items()) active_[key] = AsText(value);
   info_.lastFetchStatus = RemoteFetchStatus::Success;
   info_.fetchTimeUtc = stored.value("fetchTimeUtc", "");
@@ -317,9 +338,21 @@ void RemoteConfigStandIn::StoreActive() const {
   const auto& dataDir = Application::persistentDataPath();
   if (dataDir.empty()) return;
   std::filesystem::path file = dataDir / "remote_config_active.json";
-  std::ofstream out(file, std::ios::trunc);
-  out << nlohmann::json{{"active", AsJson(active_)}, {"fetchTimeUtc", info_.fetchTimeUtc}}.dump(2) << "\n";
-  if (!out) Debug::LogWarning("RemoteConfig: cannot store the active configuration in " + file.string());
+  // Written beside and renamed over: a link at the path is replaced, never written through, and
+  // a crash mid-write leaves the previous configuration whole.
+  std::filesystem::path part = file;
+  part += ".part";
+  {
+    std::ofstream out(part, std::ios::trunc);
+    out << nlohmann::json{{"active", AsJson(active_)}, {"fetchTimeUtc", info_.fetchTimeUtc}}.dump(2) << "\n";
+    if (!out) {
+      Debug::LogWarning("RemoteConfig: cannot store the active configuration in " + file.string());
+      return;
+    }
+  }
+  std::error_code error;
+  std::filesystem::rename(part, file, error);
+  if (error) Debug::LogWarning("RemoteConfig: cannot store the active configuration in " + file.string() + ": " + error.message());
 }
 
 }  // namespace tf

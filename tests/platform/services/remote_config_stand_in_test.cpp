@@ -5,6 +5,8 @@
 
 
 #include <atomic>
+#include <filesystem>
+#include <functional>
 #include <fstream>
 #include <optional>
 #include <thread>
@@ -223,6 +225,44 @@ TEST_F(RemoteConfigStandInTest, ActiveValuesAndTheInstallationIdSurviveARestart)
   Application::SetPersistentDataPath({});
   Engine::Initialize({});  // another device: nothing stored
   EXPECT_EQ(service.GetValue("ShowAdAfterLevel").Source(), RemoteValueSource::Static);
+}
+
+// A damaged stored configuration is reported once, kept aside, and the app starts as if it had
+// never fetched; a link at the path is replaced by the next store, never written through.
+TEST_F(RemoteConfigStandInTest, ADamagedStoredConfigurationIsMovedAsideAndTheAppStarts) {
+  const std::filesystem::path dir = TempDir();
+  const std::filesystem::path file = dir / "remote_config_active.json";
+  const struct {
+    const char* name;
+    std::function<void()> damage;
+  } cases[] = {
+      {"wrong field type", [&] { std::ofstream(file) << R"({"active": {}, "fetchTimeUtc": 5})"; }},
+      {"deep nesting", [&] { std::ofstream(file) << R"({"active": {"k": )" << std::string(100000, '[') << "}"; }},
+      {"number beyond a double", [&] { std::ofstream(file) << R"({"active": {"k": 1e400}})"; }},
+      {"a folder", [&] { std::filesystem::create_directories(file / "inside"); }},
+  };
+  Application::SetPersistentDataPath(dir);
+  for (const auto& c : cases) {
+    std::filesystem::remove_all(file);
+    std::filesystem::remove_all(dir / "remote_config_active.json.corrupt");
+    c.damage();
+    LogCapture log;
+    Engine::Initialize({});
+    EXPECT_EQ(log.Count(LogType::Warning, "kept as"), 1) << c.name;
+    EXPECT_TRUE(std::filesystem::exists(dir / "remote_config_active.json.corrupt")) << c.name;
+    EXPECT_FALSE(std::filesystem::exists(file)) << c.name;
+    EXPECT_EQ(service.GetValue("ShowAdAfterLevel").Source(), RemoteValueSource::Static) << c.name;
+  }
+
+  const std::filesystem::path elsewhere = dir / "someone_elses.json";
+  std::ofstream(elsewhere) << "keep";
+  std::filesystem::create_symlink(elsewhere, file);
+  Engine::Initialize({});
+  ASSERT_FALSE(Fetch().faulted);
+  EXPECT_TRUE(Activate());
+  std::ifstream kept(elsewhere);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "keep");
+  EXPECT_FALSE(std::filesystem::is_symlink(file));
 }
 
 TEST_F(RemoteConfigStandInTest, DefaultsThatAreNotAnObjectFaultAndKeepThePreviousOnes) {
