@@ -20,7 +20,9 @@ bool Tags::IsDefined(std::string_view tag) { return List().count(tag) > 0; }
 void Tags::Define(const std::vector<std::string>& tags) { List().insert(tags.begin(), tags.end()); }
 
 bool Tags::Load(const std::filesystem::path& file) {
-  std::ifstream in(file);
+  std::error_code error;
+  std::ifstream in;
+  if (std::filesystem::is_regular_file(file, error)) in.open(file);
   if (!in) {
     Debug::LogError(file.string() + ": cannot read the tag list");
     return false;

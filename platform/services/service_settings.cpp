@@ -34,7 +34,16 @@ bool ServiceSettings::Load(const std::filesystem::path& file) {
 
 void ServiceSettings::Override(const std::string& pointer, nlohmann::json value) {
   std::lock_guard lock(mutex);
-  Settings()[nlohmann::json::json_pointer(pointer)] = std::move(value);
+  // A section of the wrong type in the file ("privacy": 1) gives way to the command line's value.
+  nlohmann::json::json_pointer p(pointer);
+  for (nlohmann::json::json_pointer section = p.parent_pointer(); !section.empty(); section = section.parent_pointer()) {
+    if (Settings().contains(section) && !Settings()[section].is_object()) {
+      Debug::LogError("service settings: " + section.to_string() + " is not a section; replaced by what the command line sets");
+      Settings()[section] = nlohmann::json::object();
+      break;
+    }
+  }
+  Settings()[p] = std::move(value);
 }
 
 nlohmann::json ServiceSettings::Get(const std::string& pointer, const nlohmann::json& fallback) {

@@ -4,7 +4,9 @@
 // documents its members next to its code; "network.offline" is shared by all of them.
 
 #include <filesystem>
+#include <limits>
 #include <string>
+#include <type_traits>
 
 #include <nlohmann/json.hpp>
 
@@ -22,6 +24,15 @@ class ServiceSettings {
   template <class T>
   static T Value(const std::string& pointer, const T& fallback) {
     nlohmann::json v = Get(pointer, nlohmann::json(fallback));
+    if constexpr (std::is_integral_v<T> && !std::is_same_v<T, bool>) {
+      // A number the type cannot hold would convert with undefined behaviour.
+      if (v.is_number()) {
+        double d = v.get<double>();
+        if (!(d >= static_cast<double>(std::numeric_limits<T>::min()) &&
+              d < static_cast<double>(std::numeric_limits<T>::max()) + 1.0))
+          return fallback;
+      }
+    }
     try {
       return v.get<T>();
     } catch (const nlohmann::json::exception&) {
