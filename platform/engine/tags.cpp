@@ -23,7 +23,7 @@ bool Tags::Load(const std::filesystem::path& file) {
   std::error_code error;
   std::ifstream in;
   if (std::filesystem::is_regular_file(file, error)) in.open(file);
-  if (!in) {
+  if (!in.is_open()) {
     Debug::LogError(file.string() + ": cannot read the tag list");
     return false;
   }
