@@ -54,6 +54,8 @@ struct Store {
   std::unordered_map<std::string, Value> values;
   fs::path file;
   Connection connection;  // db is null while memory-only
+  // A full disk fails every write alike: the first failure is reported, the others are not.
+  bool writeFailureReported = false;
 };
 
 Store& TheStore() {
@@ -189,6 +191,7 @@ void CheckpointLocked(Store& store) {
 
 void CloseLocked(Store& store) {
   CheckpointLocked(store);
+  store.writeFailureReported = false;
   store.connection = {};
   store.values.clear();
   store.file.clear();
@@ -196,10 +199,28 @@ void CloseLocked(Store& store) {
 
 // Opens `file` into the store (which is closed and empty). A corrupt file is moved aside once
 // and replaced by a new one; `mayMoveAside` stops a second round.
+// What a file that cannot be opened for writing holds (a read-only or full disk): the player
+// keeps the progress stored there rather than starting as a fresh installation.
+std::optional<std::unordered_map<std::string, Value>> ReadOnly(const fs::path& file) {
+  std::error_code ec;
+  if (!fs::is_regular_file(file, ec)) return std::nullopt;
+  sqlite3* raw = nullptr;
+  const std::string uri = "file:" + file.string() + "?immutable=1";
+  int rc = sqlite3_open_v2(uri.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+  Database db(raw);
+  if (rc != SQLITE_OK || Inspect(raw).verdict != Inspection::kHealthy) return std::nullopt;
+  return Load(raw, file);
+}
+
 bool OpenLocked(Store& store, const fs::path& file, bool mayMoveAside) {
-  auto fail = [&file](const std::string& why) {
-    Debug::LogError("PlayerPrefs: cannot open " + Quoted(file) + ": " + why +
-                    "; settings are kept in memory only");
+  auto fail = [&store, &file](const std::string& why) {
+    if (auto stored = ReadOnly(file)) {
+      Debug::LogError("PlayerPrefs: cannot write " + Quoted(file) + ": " + why +
+                      "; playing with the settings stored there, changes are kept in memory only");
+      store.values = std::move(*stored);
+    } else {
+      Debug::LogError("PlayerPrefs: cannot open " + Quoted(file) + ": " + why + "; settings are kept in memory only");
+    }
     return false;
   };
   sqlite3* raw = nullptr;
@@ -254,11 +275,15 @@ bool OpenLocked(Store& store, const fs::path& file, bool mayMoveAside) {
 }
 
 // Runs a bound write statement once and leaves it ready for the next use.
+void ReportWriteFailure(Store& store, const std::string& what) {
+  if (std::exchange(store.writeFailureReported, true)) return;
+  Debug::LogError("PlayerPrefs: could not " + what + " in " + Quoted(store.file) + ": " +
+                  sqlite3_errmsg(store.connection.db.get()) +
+                  "; settings changed from now on are kept in memory only (further failures are not reported)");
+}
+
 void StepLocked(Store& store, sqlite3_stmt* statement, const std::string& what) {
-  if (sqlite3_step(statement) != SQLITE_DONE) {
-    Debug::LogError("PlayerPrefs: could not " + what + " in " + Quoted(store.file) + ": " +
-                    sqlite3_errmsg(store.connection.db.get()));
-  }
+  if (sqlite3_step(statement) != SQLITE_DONE) ReportWriteFailure(store, what);
   sqlite3_reset(statement);
   sqlite3_clear_bindings(statement);
 }
@@ -296,9 +321,7 @@ void SetAll(std::initializer_list<std::pair<std::string, int>> values) {
       if (!ok) break;
       WriteLocked(store, key, value);
       ok = sqlite3_step(upsert) == SQLITE_DONE;
-      if (!ok)
-        Debug::LogError("PlayerPrefs: could not store key '" + key + "' in " + Quoted(store.file) + ": " +
-                        sqlite3_errmsg(db) + "; none of the keys written with it were stored");
+      if (!ok) ReportWriteFailure(store, "store key '" + key + "' (and the keys written with it)");
       sqlite3_reset(upsert);
       sqlite3_clear_bindings(upsert);
     }

@@ -371,5 +371,36 @@ TEST_F(PlayerPrefsTest, ValuesWrittenTogetherReachTheFileAllOrNone) {
   EXPECT_EQ(PlayerPrefs::GetInt("Levels"), 4);
 }
 
+// A disk that refuses writes: the first failure is reported, the rest of the run is quiet, and
+// the values still read back in this run.
+TEST_F(PlayerPrefsTest, AFileThatRefusesWritesIsReportedOnce) {
+  ASSERT_TRUE(PlayerPrefs::Open(File()));
+  PlayerPrefs::Close();
+  MakeDatabase(File(), "CREATE TRIGGER full BEFORE INSERT ON prefs BEGIN SELECT RAISE(ABORT, 'disk full'); END;");
+  ASSERT_TRUE(PlayerPrefs::Open(File()));
+  LogCapture capture;
+  for (int i = 0; i < 50; ++i) PlayerPrefs::SetInt("Levels", i);
+  PlayerPrefs::SetInts({{"VisibleLevels", 3}, {"Levels", 3}});
+  EXPECT_EQ(capture.Count(LogType::Error), 1);
+  EXPECT_EQ(PlayerPrefs::GetInt("Levels"), 3);
+}
+
+// A store that cannot be opened for writing still gives the player the progress stored in it,
+// instead of starting over as a fresh installation.
+TEST_F(PlayerPrefsTest, AStoreThatCannotBeWrittenIsStillRead) {
+  ASSERT_TRUE(PlayerPrefs::Open(File()));
+  PlayerPrefs::SetInt("Levels", 12);
+  PlayerPrefs::SetString("Level_RemoteValues", "{}");
+  PlayerPrefs::Close();
+  fs::create_directories(Wal());  // the log can no longer be created next to the file
+
+  LogCapture capture;
+  EXPECT_FALSE(PlayerPrefs::Open(File()));
+  EXPECT_EQ(capture.Count(LogType::Error), 1);
+  EXPECT_EQ(capture.Count(LogType::Error, "playing with the settings stored there"), 1);
+  EXPECT_EQ(PlayerPrefs::GetInt("Levels"), 12);
+  EXPECT_EQ(PlayerPrefs::GetString("Level_RemoteValues"), "{}");
+}
+
 }  // namespace
 }  // namespace tf
