@@ -1,6 +1,6 @@
 #include "platform/android/android_plugins.h"
 
-#include <spdlog/sinks/basic_file_sink.h>
+#include <spdlog/sinks/rotating_file_sink.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
@@ -38,7 +38,9 @@ struct DeviceLogSink {
     std::vector<spdlog::sink_ptr> sinks{std::make_shared<spdlog::sinks::stderr_color_sink_mt>()};
     if (!dir.empty()) {
       try {
-        sinks.push_back(std::make_shared<spdlog::sinks::basic_file_sink_mt>((dir / "device.log").string()));
+        // Bounded: device.log and two older files of at most 4 MB each.
+        sinks.push_back(std::make_shared<spdlog::sinks::rotating_file_sink_mt>((dir / "device.log").string(),
+                                                                              4 * 1024 * 1024, 2));
       } catch (const spdlog::spdlog_ex& e) {
         fprintf(stderr, "device log: cannot open %s: %s\n", (dir / "device.log").c_str(), e.what());
       }

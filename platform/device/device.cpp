@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cctype>
 #include <cerrno>
 #include <cstring>
@@ -119,8 +120,19 @@ bool Device::IsOpenableURL(std::string_view url) {
 
 bool Device::OpenURL(std::string_view url) {
   if (!IsOpenableURL(url)) {
-    Debug::LogWarning("Device: refused to open \"" + std::string(url.substr(0, 200)) +
-                      "\"; only http, https and mailto addresses open");
+    // Control characters are shown escaped: an address must not be able to forge a log line.
+    std::string shown;
+    for (char c : url.substr(0, 200)) {
+      auto u = static_cast<unsigned char>(c);
+      if (u < 0x20 || u == 0x7F) {
+        char escape[5];
+        std::snprintf(escape, sizeof escape, "\\x%02X", u);
+        shown += escape;
+      } else {
+        shown += c;
+      }
+    }
+    Debug::LogWarning("Device: refused to open \"" + shown + "\"; only http, https and mailto addresses open");
     return false;
   }
   State& s = S();

@@ -42,6 +42,13 @@ TEST_F(DeviceTest, OnlyWebAndMailAddressesOpen) {
   EXPECT_FALSE(Device::launchesURLs()) << "headless runs only record";
 }
 
+TEST_F(DeviceTest, ARefusedAddressCannotForgeALogLine) {
+  LogCapture log;
+  EXPECT_FALSE(Device::OpenURL("https://x.test/\n[error] forged line"));
+  EXPECT_EQ(log.Count(LogType::Warning, "https://x.test/\\x0A[error] forged line"), 1);
+  EXPECT_EQ(log.Count(LogType::Warning, "\n"), 0);
+}
+
 TEST_F(DeviceTest, TheOpenerGetsTheAddressAsOneArgumentWithoutAShell) {
   std::filesystem::path dir = TempDir();
   std::filesystem::path script = dir / "opener.sh", out = dir / "args.txt";
