@@ -13,6 +13,7 @@
 #include <variant>
 
 #include "platform/engine/debug.h"
+#include "platform/storage/wal_checkpointer.h"
 
 namespace tf {
 namespace {
@@ -42,7 +43,12 @@ constexpr const char* kDescribeTable =
     "SELECT group_concat(name || ' ' || upper(type) || ' ' || \"notnull\" || ' ' || pk, ', ') "
     "FROM (SELECT * FROM pragma_table_info('prefs') ORDER BY cid)";
 
+// Pages in the write-ahead log past which a background checkpoint is asked for.
+constexpr int kCheckpointPages = 256;
+
 struct Connection {
+  // Has a connection of its own; stopped before the closing checkpoint.
+  std::unique_ptr<WalCheckpointer> checkpointer;
   Database db;
   Statement upsert;
   Statement erase;
@@ -190,6 +196,7 @@ void CheckpointLocked(Store& store) {
 }
 
 void CloseLocked(Store& store) {
+  store.connection.checkpointer.reset();
   CheckpointLocked(store);
   store.writeFailureReported = false;
   store.connection = {};
@@ -257,9 +264,19 @@ bool OpenLocked(Store& store, const fs::path& file, bool mayMoveAside) {
   if (!std::holds_alternative<std::string>(mode) || std::get<std::string>(mode) != "wal") {
     return fail(std::string("cannot switch to WAL mode: ") + sqlite3_errmsg(db));
   }
-  if (!Execute(db, "PRAGMA synchronous=NORMAL") || !Execute(db, kCreateTable)) {
+  if (!Execute(db, "PRAGMA synchronous=NORMAL") || !Execute(db, "PRAGMA wal_autocheckpoint=0") ||
+      !Execute(db, kCreateTable)) {
     return fail(sqlite3_errmsg(db));
   }
+  // The log is moved into the file off the writing thread (see WalCheckpointer).
+  connection.checkpointer = std::make_unique<WalCheckpointer>(file);
+  sqlite3_wal_hook(
+      db,
+      [](void* checkpointer, sqlite3*, const char*, int pages) {
+        if (pages >= kCheckpointPages) static_cast<WalCheckpointer*>(checkpointer)->Request();
+        return SQLITE_OK;
+      },
+      connection.checkpointer.get());
   const unsigned kept = SQLITE_PREPARE_PERSISTENT;
   connection.upsert = Prepare(db, "INSERT OR REPLACE INTO prefs(key, kind, value) VALUES(?1, ?2, ?3)", kept);
   connection.erase = Prepare(db, "DELETE FROM prefs WHERE key = ?1", kept);
@@ -274,7 +291,6 @@ bool OpenLocked(Store& store, const fs::path& file, bool mayMoveAside) {
   return true;
 }
 
-// Runs a bound write statement once and leaves it ready for the next use.
 void ReportWriteFailure(Store& store, const std::string& what) {
   if (std::exchange(store.writeFailureReported, true)) return;
   Debug::LogError("PlayerPrefs: could not " + what + " in " + Quoted(store.file) + ": " +
@@ -282,6 +298,7 @@ void ReportWriteFailure(Store& store, const std::string& what) {
                   "; settings changed from now on are kept in memory only (further failures are not reported)");
 }
 
+// Runs a bound write statement once and leaves it ready for the next use.
 void StepLocked(Store& store, sqlite3_stmt* statement, const std::string& what) {
   if (sqlite3_step(statement) != SQLITE_DONE) ReportWriteFailure(store, what);
   sqlite3_reset(statement);
