@@ -1,5 +1,7 @@
 // Frame time of each level of the catalogue while its recorded solution plays, against the bare
-// Box2D step of the same level's bodies, measured in the same run.
+// Box2D step of the same level's bodies, and the cost of building each level from its composed
+// file (the level shell and piece prefabs) against building the same level written out flat,
+// each measured in the same run.
 //
 //   BM_LevelSolution/<level>   every headless frame (1/60 s) of the game scene from the start of
 //                              play to the end of the solution, through the flow, the mechanics,
@@ -8,6 +10,12 @@
 //                              directly for as many fixed steps as those frames hold (50 steps to
 //                              60 frames), per frame, with sleeping off so that every body is
 //                              solved; ratio_mean and ratio_p99 divide by it.
+//   BM_LevelLoad/<level>       Instantiate of the shipped level, prefabs parsed and cached as in
+//                              the game (composed_us), against the same level written out flat
+//                              (flat_us: bench/fixtures/flat_levels, the levels that were written
+//                              flat before the level shell existed), alternated 50 times per
+//                              iteration; ratio = composed_us / flat_us. cold_ratio does the same
+//                              with every resource read and parsed again before each build.
 
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
@@ -16,6 +24,7 @@
 #include <chrono>
 #include <filesystem>
 #include <numeric>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +37,7 @@
 #include "platform/engine/debug.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/lifecycle.h"
 #include "platform/engine/resources.h"
 #include "platform/engine/tags.h"
 #include "platform/input/input_script.h"
@@ -38,7 +48,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-const std::filesystem::path ContentDir = std::filesystem::path(__FILE__).parent_path().parent_path() / "content";
+const std::filesystem::path BenchDir = std::filesystem::path(__FILE__).parent_path();
+const std::filesystem::path ContentDir = BenchDir.parent_path() / "content";
 
 SdkBridge::QuietBackend quietSdk;
 
@@ -118,7 +129,67 @@ void BM_LevelSolution(benchmark::State& state, std::string level) {
   state.counters["ratio_p99"] = bare > 0 ? p99 / bare : 0;
 }
 
-// One benchmark per catalogue level, registered before main runs.
+// Microseconds to build `prefab` (read and parsed first by `load` when given) into the scene and
+// wake it; the instance is destroyed outside the measured time.
+template <class Load>
+double TimeBuild(Load load) {
+  auto start = Clock::now();
+  const tf::Prefab* prefab = load();
+  tf::GameObject* root = prefab ? tf::Instantiate(prefab) : nullptr;
+  const double us = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+  if (root) tf::Lifecycle::DestroyImmediate(*root);
+  return root ? us : -1;
+}
+
+void BM_LevelLoad(benchmark::State& state, std::string level) {
+  constexpr int Rounds = 50;
+  tf::Engine::Initialize({});
+  tf::Application::SetContentPath(ContentDir);
+  tf::Tags::Load(ContentDir / "tags.json");
+  const std::string flatFile = (BenchDir / "fixtures/flat_levels" / (level + ".json")).string();
+  auto readFlat = [&] { return tf::Prefab("Levels/" + level, flatFile, tf::ContentLoader::ReadJsonFile(flatFile)); };
+  const tf::Prefab flat = readFlat();
+  auto composed = [&] { return tf::Resources::LoadPrefab("Levels/" + level); };
+  std::optional<tf::Prefab> fresh;
+  auto coldComposed = [&] {
+    tf::Resources::UnloadAll();
+    return composed();
+  };
+  auto coldFlat = [&] { return &fresh.emplace(readFlat()); };
+  double composedUs = 0, flatUs = 0, coldComposedUs = 0, coldFlatUs = 0;
+  bool failed = TimeBuild(composed) < 0 || TimeBuild([&] { return &flat; }) < 0;
+  // A build right after a build of the other document runs slower than a repeat of itself, so
+  // the two take turns at going first.
+  auto pair = [&](int round, auto a, auto b, double& aUs, double& bUs) {
+    const double first = round % 2 ? TimeBuild(b) : TimeBuild(a);
+    const double second = round % 2 ? TimeBuild(a) : TimeBuild(b);
+    aUs += round % 2 ? second : first;
+    bUs += round % 2 ? first : second;
+    failed = failed || first < 0 || second < 0;
+    return round % 2 ? second : first;
+  };
+  for (auto _ : state) {
+    double total = 0;
+    for (int i = 0; i < Rounds && !failed; ++i) total += pair(i, composed, [&] { return &flat; }, composedUs, flatUs);
+    for (int i = 0; i < Rounds && !failed; ++i) pair(i, coldComposed, coldFlat, coldComposedUs, coldFlatUs);
+    state.SetIterationTime(total / 1e6);
+  }
+  tf::Engine::Shutdown();
+  tf::Resources::UnloadAll();
+  if (failed) {
+    state.SkipWithError("a level did not build");
+    return;
+  }
+  const double builds = static_cast<double>(state.iterations()) * Rounds;
+  state.counters["composed_us"] = composedUs / builds;
+  state.counters["flat_us"] = flatUs / builds;
+  state.counters["ratio"] = composedUs / flatUs;
+  state.counters["cold_composed_us"] = coldComposedUs / builds;
+  state.counters["cold_flat_us"] = coldFlatUs / builds;
+  state.counters["cold_ratio"] = coldComposedUs / coldFlatUs;
+}
+
+// One benchmark of each kind per catalogue level, registered before main runs.
 const bool registered = [] {
   nlohmann::json catalogue = tf::ContentLoader::ReadJsonFile((ContentDir / "Resources/Levels/catalogue.json").string());
   if (catalogue.is_object() && catalogue["levels"].is_array())
@@ -128,6 +199,11 @@ const bool registered = [] {
           ->UseManualTime()
           ->Unit(benchmark::kMillisecond)
           ->Iterations(5);
+      if (std::filesystem::exists(BenchDir / "fixtures/flat_levels" / (level + ".json")))
+        benchmark::RegisterBenchmark(("BM_LevelLoad/" + level).c_str(), BM_LevelLoad, level)
+            ->UseManualTime()
+            ->Unit(benchmark::kMicrosecond)
+            ->Iterations(4);
     }
   return true;
 }();

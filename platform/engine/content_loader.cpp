@@ -1,11 +1,13 @@
 #include "platform/engine/content_loader.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
 
 #include "platform/engine/debug.h"
+#include "platform/engine/id_path.h"
 #include "platform/engine/lifecycle.h"
 #include "platform/engine/resources.h"
 #include "platform/engine/scene.h"
@@ -37,14 +39,26 @@ struct PendingParent {
   std::string path;
 };
 
+// The keys an "inner" override may give an object of a placed prefab.
+constexpr std::string_view InnerKeys[] = {"active", "position", "rotation", "scale", "name", "tag", "set"};
+
+BuildResult BuildPrefabDocument(const Prefab& prefab, Scene& scene, Transform* parent,
+                                std::shared_ptr<IdScope>* ids);
+
 class Builder {
  public:
-  Builder(const std::string& file, Scene& scene, bool oneRoot) : ctx_(file), scene_(scene), oneRoot_(oneRoot) {
-    ctx_.resolveObject = [this](std::string_view id) -> GameObject* {
-      auto it = ids_.find(std::string(id));
-      return it == ids_.end() ? nullptr : it->second.get();
+  Builder(const std::string& file, Scene& scene, bool oneRoot)
+      : ctx_(file), scene_(scene), oneRoot_(oneRoot), ids_(std::make_shared<IdScope>()) {
+    ctx_.resolveObject = [this](std::string_view path) { return ids_->Resolve(path); };
+    ctx_.explainUnresolved = [this](std::string_view path) {
+      std::string why;
+      ids_->Resolve(path, &why);
+      return why;
     };
   }
+
+  /// The document's ids, with the insides of the prefabs it placed, once Run is done.
+  std::shared_ptr<IdScope> ids() const { return ids_; }
 
   BuildResult Run(const nlohmann::json& doc, Transform* parent) {
     if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array()) {
@@ -70,17 +84,27 @@ class Builder {
       ctx_.Fail("expected an object description {\"id\", \"name\", \"components\"...}");
       return;
     }
-    GameObject* object = entry.contains("prefab") ? PlacePrefab(entry) : CreateObject(entry);
+    const bool placement = entry.contains("prefab");
+    for (const char* key : {"set", "inner"})
+      if (!placement && entry.contains(key)) {
+        auto scope = ctx_.Enter(key);
+        ctx_.Fail("expected \"" + std::string(key) + "\" only on a prefab placement {\"prefab\": \"Path\", ...}");
+      }
+    Placement placed;
+    GameObject* object = placement ? PlacePrefab(entry, placed) : CreateObject(entry);
     if (!object) return;
     created_.push_back(object);
     if (entry.contains("id")) {
       auto scope = ctx_.Enter("id");
-      if (!entry["id"].is_string()) {
+      const auto& id = entry["id"];
+      if (!id.is_string()) {
         ctx_.Fail("expected a text id");
-      } else if (ids_.count(entry["id"].get<std::string>())) {
-        ctx_.Fail("duplicate id \"" + entry["id"].get<std::string>() + "\"");
-      } else {
-        ids_[entry["id"].get<std::string>()] = object;
+      } else if (!IdScope::IsValidId(id.get<std::string>())) {
+        ctx_.Fail("expected a non-empty id without \".\", which joins the ids of an id path");
+      } else if (!ids_->Add(id.get<std::string>(), *object)) {
+        ctx_.Fail("duplicate id \"" + id.get<std::string>() + "\"");
+      } else if (placed.inner) {
+        ids_->AddPlacement(id.get<std::string>(), placed.path, placed.inner);
       }
     }
     if (entry.contains("parent")) {
@@ -91,7 +115,7 @@ class Builder {
       else
         parents_.push_back({object, p.get<std::string>(), ctx_.path()});
     }
-    ApplyObjectValues(entry, *object);
+    ApplyObjectValues(entry, *object, placement);
   }
 
   GameObject* CreateObject(const nlohmann::json& entry) {
@@ -129,7 +153,20 @@ class Builder {
     return object;
   }
 
-  GameObject* PlacePrefab(const nlohmann::json& entry) {
+  struct Placement {
+    std::string path;
+    std::shared_ptr<IdScope> inner;
+  };
+
+  GameObject* PlacePrefab(const nlohmann::json& entry, Placement& placed) {
+    GameObject* root = BuildPlacedPrefab(entry, placed);
+    if (!root) return nullptr;
+    if (entry.contains("set")) ApplySet(entry["set"], *root, "the prefab's root");
+    if (entry.contains("inner")) ApplyInner(entry["inner"], placed);
+    return root;
+  }
+
+  GameObject* BuildPlacedPrefab(const nlohmann::json& entry, Placement& placed) {
     auto scope = ctx_.Enter("prefab");
     if (!entry["prefab"].is_string()) {
       ctx_.Fail("expected a resource path");
@@ -148,7 +185,7 @@ class Builder {
       ctx_.Fail("expected an existing prefab resource \"" + path + "\"");
       return nullptr;
     }
-    BuildResult inner = ContentLoader::BuildPrefab(*prefab, scene_);
+    BuildResult inner = BuildPrefabDocument(*prefab, scene_, nullptr, &placed.inner);
     if (!inner.ok()) {
       errors_.insert(errors_.end(), inner.errors.begin(), inner.errors.end());
       ctx_.Fail("expected a prefab that loads: \"" + path + "\" has errors");
@@ -163,12 +200,44 @@ class Builder {
     for (GameObject* r : inner.roots) built_.push_back(r);
     GameObject* root = inner.roots.front();
     root->SetName(prefab->name());
-    if (entry.contains("set")) ApplySet(entry["set"], *root);
+    placed.path = path;
     return root;
   }
 
-  // "set": {"Type": {field: value}} overrides fields of a placed prefab's root components.
-  void ApplySet(const nlohmann::json& set, GameObject& root) {
+  // "inner": {"id.path": {"active", pose, "name", "tag", "set"}} overrides objects inside a
+  // placed prefab, reached by their id paths within it.
+  void ApplyInner(const nlohmann::json& inner, const Placement& placed) {
+    auto scope = ctx_.Enter("inner");
+    if (!inner.is_object()) {
+      ctx_.Fail("expected {\"id path\": {\"active\", \"position\", \"set\"...}}");
+      return;
+    }
+    for (const auto& [path, values] : inner.items()) {
+      auto item = ctx_.Enter(path);
+      std::string why;
+      GameObject* target = placed.inner->Resolve(path, &why);
+      if (!target) {
+        const std::string first = path.substr(0, path.find('.'));
+        if (IdScope::IsValidId(first) && !placed.inner->Resolve(first)) why = "no object with that id in " + placed.path;
+        ctx_.Fail("unknown id path \"" + path + "\": " + why);
+        continue;
+      }
+      if (!values.is_object()) {
+        ctx_.Fail("expected {\"active\", \"position\", \"rotation\", \"scale\", \"name\", \"tag\", \"set\"}");
+        continue;
+      }
+      for (const auto& [key, value] : values.items())
+        if (std::find(std::begin(InnerKeys), std::end(InnerKeys), key) == std::end(InnerKeys)) {
+          auto k = ctx_.Enter(key);
+          ctx_.Fail("expected one of \"active\", \"position\", \"rotation\", \"scale\", \"name\", \"tag\", \"set\"");
+        }
+      ApplyObjectValues(values, *target, true);
+      if (values.contains("set")) ApplySet(values["set"], *target, "\"" + path + "\" (" + target->name() + ")");
+    }
+  }
+
+  // "set": {"Type": {field: value}} overrides fields of components of a placed prefab's object.
+  void ApplySet(const nlohmann::json& set, GameObject& object, const std::string& which) {
     auto scope = ctx_.Enter("set");
     if (!set.is_object()) {
       ctx_.Fail("expected {\"ComponentType\": {field: value}}");
@@ -176,9 +245,9 @@ class Builder {
     }
     for (const auto& [type, values] : set.items()) {
       auto t = ctx_.Enter(type);
-      Component* component = root.GetComponent(type);
+      Component* component = object.GetComponent(type);
       if (!component) {
-        ctx_.Fail("expected the prefab's root to carry a " + type);
+        ctx_.Fail("expected " + which + " to carry a " + type);
         continue;
       }
       if (!values.is_object()) {
@@ -189,7 +258,8 @@ class Builder {
     }
   }
 
-  void ApplyObjectValues(const nlohmann::json& entry, GameObject& object) {
+  // The object's own values; a name only when `renames` (a created object took its name already).
+  void ApplyObjectValues(const nlohmann::json& entry, GameObject& object, bool renames) {
     if (entry.contains("tag")) {
       auto scope = ctx_.Enter("tag");
       std::string tag;
@@ -200,7 +270,7 @@ class Builder {
           object.SetTag(tag);
       }
     }
-    if (entry.contains("name") && entry.contains("prefab")) {
+    if (renames && entry.contains("name")) {
       auto scope = ctx_.Enter("name");
       std::string name;
       if (FieldCodec<std::string>::Read(entry["name"], name, ctx_)) object.SetName(name);
@@ -240,9 +310,10 @@ class Builder {
 
   void LinkParents() {
     for (const PendingParent& p : parents_) {
-      GameObject* parent = ctx_.resolveObject(p.parentId);
+      std::string why;
+      GameObject* parent = ids_->Resolve(p.parentId, &why);
       if (!parent) {
-        FailAt(p.path, "dangling parent \"" + p.parentId + "\": no object with that id in this file");
+        FailAt(p.path, "dangling parent \"" + p.parentId + "\": " + why);
         continue;
       }
       if (parent->transform().IsChildOf(p.child->transform())) {
@@ -260,6 +331,7 @@ class Builder {
         if (key == "type") continue;
         ReadContext local(ctx_.file());
         local.resolveObject = ctx_.resolveObject;
+        local.explainUnresolved = ctx_.explainUnresolved;
         auto base = local.Enter(pf.path.substr(1));
         auto field = local.Enter(key);
         if (key == "enabled") {
@@ -311,7 +383,7 @@ class Builder {
   ReadContext ctx_;
   Scene& scene_;
   bool oneRoot_;
-  std::map<std::string, Ref<GameObject>> ids_;
+  std::shared_ptr<IdScope> ids_;
   std::vector<GameObject*> created_;
   std::vector<GameObject*> built_;
   std::vector<PendingFields> fields_;
@@ -319,11 +391,14 @@ class Builder {
   std::vector<std::string> errors_;
 };
 
+// `ids`, when given, receives the document's ids for the id paths of the document that placed it.
 BuildResult BuildDocument(const nlohmann::json& document, const std::string& file, Scene& scene,
-                          Transform* parent, bool oneRoot) {
+                          Transform* parent, bool oneRoot, std::shared_ptr<IdScope>* ids = nullptr) {
   Lifecycle::BeginBuild();
   ++runningBuilds;
-  BuildResult result = Builder(file, scene, oneRoot).Run(document, parent);
+  Builder builder(file, scene, oneRoot);
+  BuildResult result = builder.Run(document, parent);
+  if (ids) *ids = builder.ids();
   --runningBuilds;
   Lifecycle::EndBuild();
   if (!result.ok()) {
@@ -338,6 +413,14 @@ BuildResult BuildDocument(const nlohmann::json& document, const std::string& fil
       if (Ref<GameObject> alive(root); alive) Lifecycle::Refresh(*alive);
   return result;
 }
+
+BuildResult BuildPrefabDocument(const Prefab& prefab, Scene& scene, Transform* parent,
+                                std::shared_ptr<IdScope>* ids) {
+  PrefabStack().push_back(prefab.path());
+  BuildResult result = BuildDocument(prefab.document(), prefab.file(), scene, parent, true, ids);
+  PrefabStack().pop_back();
+  return result;
+}
 }  // namespace
 
 BuildResult ContentLoader::Build(const nlohmann::json& document, const std::string& file, Scene& scene,
@@ -346,15 +429,14 @@ BuildResult ContentLoader::Build(const nlohmann::json& document, const std::stri
 }
 
 BuildResult ContentLoader::BuildPrefab(const Prefab& prefab, Scene& scene, Transform* parent) {
-  PrefabStack().push_back(prefab.path());
-  BuildResult result = BuildDocument(prefab.document(), prefab.file(), scene, parent, true);
-  PrefabStack().pop_back();
-  return result;
+  return BuildPrefabDocument(prefab, scene, parent, nullptr);
 }
 
 nlohmann::json ContentLoader::ReadJsonFile(const std::string& file) {
-  std::ifstream in(file);
-  if (!in) {
+  std::error_code error;
+  std::ifstream in;
+  if (std::filesystem::is_regular_file(file, error)) in.open(file);
+  if (!in.is_open()) {
     Debug::LogError(file + ": cannot be read");
     return nlohmann::json(nlohmann::json::value_t::discarded);
   }
@@ -362,7 +444,8 @@ nlohmann::json ContentLoader::ReadJsonFile(const std::string& file) {
   text << in.rdbuf();
   try {
     return nlohmann::json::parse(text.str());
-  } catch (const nlohmann::json::parse_error& e) {
+  } catch (const nlohmann::json::exception& e) {
+    // Syntax errors and numbers beyond a double alike.
     Debug::LogError(file + ": invalid JSON: " + e.what());
     return nlohmann::json(nlohmann::json::value_t::discarded);
   }

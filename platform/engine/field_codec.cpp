@@ -87,7 +87,9 @@ GameObject* ResolveObjectReference(const nlohmann::json& j, ReadContext& ctx, st
     }
   }
   GameObject* object = ctx.resolveObject ? ctx.resolveObject(id) : nullptr;
-  if (!object) ctx.Fail("dangling reference \"#" + id + "\": no object with that id in this file");
+  if (!object)
+    ctx.Fail("dangling reference \"#" + id + "\": " +
+             (ctx.explainUnresolved ? ctx.explainUnresolved(id) : std::string("no object with that id in this file")));
   return object;
 }
 

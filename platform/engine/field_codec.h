@@ -50,6 +50,9 @@ class ReadContext {
 
   /// Resolves "id" of a "#id" reference; unset for content without objects (assets).
   std::function<GameObject*(std::string_view id)> resolveObject;
+  /// Says why `id` did not resolve, for the error line; unset reads "no object with that id in
+  /// this file".
+  std::function<std::string(std::string_view id)> explainUnresolved;
 
  private:
   std::string file_;

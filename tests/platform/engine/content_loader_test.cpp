@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <fstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -159,6 +162,146 @@ TEST_F(ContentLoaderTest, PlacedPrefabWithSeveralRootsStaysOneObjectAndWakesWhol
   EXPECT_EQ(awakeCount, 3);
 }
 
+// Documents that place Shells/Frame (Frame > Play (inactive) > Hint, Tooth > Tip, where Tooth is
+// itself a placed Shells/Tooth) and reach into it by id paths.
+struct Composition {
+  const char* name;
+  const char* objects;
+  std::function<void(const std::vector<GameObject*>& roots)> check;
+};
+
+GameObject& At(GameObject& root, std::string_view path) {
+  Transform* found = root.transform().Find(path);
+  if (!found) throw std::runtime_error("no " + std::string(path) + " under " + root.name());
+  return found->gameObject();
+}
+
+const Composition Compositions[] = {
+    {"ParentByPath", R"({"prefab": "Shells/Frame", "id": "frame"}, {"id": "mine", "name": "Mine", "parent": "frame.play"})",
+     [](const std::vector<GameObject*>& roots) {
+       Transform& play = At(*roots[0], "Play").transform();
+       ASSERT_EQ(play.childCount(), 3);
+       EXPECT_EQ(play.GetChild(2)->gameObject().name(), "Mine") << "after the prefab's own children";
+       EXPECT_EQ(roots.size(), 1u);
+     }},
+    {"ParentByNestedPath", R"({"prefab": "Shells/Frame", "id": "frame"}, {"name": "Mine", "parent": "frame.tooth.tip"})",
+     [](const std::vector<GameObject*>& roots) { EXPECT_NO_THROW(At(*roots[0], "Play/Tooth/Tip/Mine")); }},
+    {"InnerComponentFieldPerPlacement",
+     R"({"prefab": "Shells/Frame", "id": "frame", "inner": {"hint": {"set": {"TestProbe": {"speed": 7}}}}},
+        {"prefab": "Shells/Frame", "id": "other"})",
+     [](const std::vector<GameObject*>& roots) {
+       ASSERT_EQ(roots.size(), 2u);
+       EXPECT_FLOAT_EQ(At(*roots[0], "Play/Hint").GetComponent<Probe>()->speed, 7);
+       EXPECT_FLOAT_EQ(At(*roots[1], "Play/Hint").GetComponent<Probe>()->speed, 2) << "another placement keeps its own";
+     }},
+    {"InnerActive", R"({"prefab": "Shells/Frame", "id": "frame", "inner": {"play": {"active": true}}})",
+     [](const std::vector<GameObject*>& roots) {
+       EXPECT_TRUE(At(*roots[0], "Play").activeSelf());
+       EXPECT_TRUE(At(*roots[0], "Play/Hint").GetComponent<Probe>()->IsAwoken());
+       EXPECT_EQ(awakeCount, 3);
+     }},
+    {"InnerPoseNameAndTag",
+     R"({"prefab": "Shells/Frame", "id": "frame", "inner": {"hint":
+          {"position": [3, 4, 0], "rotation": 90, "scale": 2, "name": "Arrow", "tag": "PlayerMain"}}})",
+     [](const std::vector<GameObject*>& roots) {
+       GameObject& arrow = At(*roots[0], "Play/Arrow");
+       EXPECT_EQ(arrow.transform().localPosition(), (Vector3{3, 4, 0}));
+       EXPECT_NEAR(arrow.transform().localEulerAngles().z, 90, 1e-3);
+       EXPECT_EQ(arrow.transform().localScale(), (Vector3{2, 2, 2}));
+       EXPECT_EQ(arrow.tag(), "PlayerMain");
+     }},
+    {"InnerOfANestedPlacement",
+     R"({"prefab": "Shells/Frame", "id": "frame",
+         "inner": {"tooth.tip": {"active": false}, "tooth": {"set": {"TestProbe": {"speed": 5}}}}})",
+     [](const std::vector<GameObject*>& roots) {
+       EXPECT_FALSE(At(*roots[0], "Play/Tooth/Tip").activeSelf());
+       EXPECT_FLOAT_EQ(At(*roots[0], "Play/Tooth").GetComponent<Probe>()->speed, 5);
+     }},
+    {"ReferencesByPath",
+     R"({"prefab": "Shells/Frame", "id": "frame"},
+        {"name": "Mine", "components": [{"type": "TestProbe", "partner": "#frame.hint/TestProbe", "target": "#frame.tooth.tip"}]})",
+     [](const std::vector<GameObject*>& roots) {
+       ASSERT_EQ(roots.size(), 2u);
+       auto* mine = roots[1]->GetComponent<Probe>();
+       EXPECT_EQ(mine->partner.get(), At(*roots[0], "Play/Hint").GetComponent<Probe>());
+       EXPECT_EQ(mine->target.get(), &At(*roots[0], "Play/Tooth/Tip"));
+     }},
+    {"OverridesReferToTheDocumentsIds",
+     R"({"prefab": "Shells/Frame", "id": "frame", "set": {"TestProbe": {"target": "#frame.hint"}},
+         "inner": {"hint": {"set": {"TestProbe": {"target": "#mine"}}}}},
+        {"id": "mine", "name": "Mine"})",
+     [](const std::vector<GameObject*>& roots) {
+       EXPECT_EQ(roots[0]->GetComponent<Probe>()->target.get(), &At(*roots[0], "Play/Hint"))
+           << "the placement's value replaces the prefab's \"#play\"";
+       EXPECT_EQ(At(*roots[0], "Play/Hint").GetComponent<Probe>()->target.get(), roots[1]);
+     }},
+};
+
+class CompositionTest : public ContentLoaderTest, public ::testing::WithParamInterface<Composition> {};
+
+TEST_P(CompositionTest, BuildsThePlacedPrefabWithTheDocumentsValues) {
+  const nlohmann::json doc = nlohmann::json::parse(std::string(R"({"objects": [)") + GetParam().objects + "]}");
+  BuildResult result = ContentLoader::Build(doc, "level.json", SceneManager::GetActiveScene());
+  ASSERT_TRUE(result.ok()) << result.errors.front();
+  ASSERT_FALSE(result.roots.empty());
+  GetParam().check(result.roots);
+}
+
+INSTANTIATE_TEST_SUITE_P(IdPaths, CompositionTest, ::testing::ValuesIn(Compositions),
+                         [](const ::testing::TestParamInfo<Composition>& info) { return std::string(info.param.name); });
+
+struct BadComposition {
+  const char* name;
+  const char* objects;
+  const char* expected;  // a whole error line, or its start
+  size_t lines = 1;      // a placement that fails inside adds the line of each placement around it
+};
+
+const BadComposition BadCompositions[] = {
+    {"UnknownSegmentInParent", R"({"prefab": "Shells/Frame", "id": "frame"}, {"name": "Mine", "parent": "frame.plya"})",
+     R"(level.json: /objects/1/parent: dangling parent "frame.plya": "frame" (a placed Shells/Frame) has no inner id "plya")"},
+    {"UnknownSegmentInReference",
+     R"({"prefab": "Shells/Frame", "id": "frame"},
+        {"name": "Mine", "components": [{"type": "TestProbe", "partner": "#frame.tooth.nib/TestProbe"}]})",
+     R"(level.json: /objects/1/components/0/partner: dangling reference "#frame.tooth.nib": "frame.tooth" (a placed Shells/Tooth) has no inner id "nib")"},
+    {"PathThroughAPlainObject", R"({"id": "mine", "name": "Mine"}, {"name": "Other", "parent": "mine.play"})",
+     R"(level.json: /objects/1/parent: dangling parent "mine.play": "mine" is not a placed prefab, so it has no inner ids)"},
+    {"UnknownInnerId", R"({"prefab": "Shells/Frame", "id": "frame", "inner": {"hnt": {"active": true}}})",
+     R"(level.json: /objects/0/inner/hnt: unknown id path "hnt": no object with that id in Shells/Frame)"},
+    {"UnknownInnerField", R"({"prefab": "Shells/Frame", "inner": {"hint": {"set": {"TestProbe": {"sped": 1}}}}})",
+     R"(level.json: /objects/0/inner/hint/set/TestProbe/sped: unknown field "sped" of TestProbe)"},
+    {"ComponentTheInnerObjectLacks", R"({"prefab": "Shells/Frame", "inner": {"play": {"set": {"TestProbe": {"speed": 1}}}}})",
+     R"(level.json: /objects/0/inner/play/set/TestProbe: expected "play" (Play) to carry a TestProbe)"},
+    {"BadOverrideValue", R"({"prefab": "Shells/Frame", "inner": {"hint": {"active": "yes"}}})",
+     R"(level.json: /objects/0/inner/hint/active: expected true or false)"},
+    {"UnknownOverrideKey", R"({"prefab": "Shells/Frame", "inner": {"hint": {"positon": [0, 0]}}})",
+     R"(level.json: /objects/0/inner/hint/positon: expected one of "active", "position")"},
+    {"DotInAnId", R"({"id": "a.b", "name": "A"})", R"(level.json: /objects/0/id: expected a non-empty id without ".")"},
+    {"InnerOnAPlainObject", R"({"name": "A", "inner": {}})", R"(level.json: /objects/0/inner: expected "inner" only on a prefab placement)"},
+    {"CycleInsideAShell", R"({"prefab": "Shells/Frame", "id": "frame"}, {"prefab": "Broken/CycleA", "parent": "frame.play"})",
+     "Broken/CycleB.json: /objects/1/prefab: prefab cycle: Broken/CycleA -> Broken/CycleB -> Broken/CycleA", 3},
+};
+
+class BadCompositionTest : public ContentLoaderTest, public ::testing::WithParamInterface<BadComposition> {};
+
+TEST_P(BadCompositionTest, OneLineNamesTheProblemAndNothingStays) {
+  const size_t before = SceneManager::GetActiveScene().objects().size();
+  LogCapture log;
+  const nlohmann::json doc = nlohmann::json::parse(std::string(R"({"objects": [)") + GetParam().objects + "]}");
+  BuildResult result = ContentLoader::Build(doc, "level.json", SceneManager::GetActiveScene());
+  EXPECT_TRUE(result.roots.empty());
+  ASSERT_EQ(result.errors.size(), GetParam().lines) << ::testing::PrintToString(result.errors);
+  EXPECT_TRUE(std::any_of(result.errors.begin(), result.errors.end(),
+                          [](const std::string& e) { return e.find(GetParam().expected) != std::string::npos; }))
+      << ::testing::PrintToString(result.errors);
+  EXPECT_EQ(log.Count(LogType::Error), static_cast<int>(GetParam().lines)) << "logged once, by the outermost build";
+  EXPECT_EQ(SceneManager::GetActiveScene().objects().size(), before) << "nothing of the document stays";
+  EXPECT_EQ(awakeCount, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(IdPaths, BadCompositionTest, ::testing::ValuesIn(BadCompositions),
+                         [](const ::testing::TestParamInfo<BadComposition>& info) { return std::string(info.param.name); });
+
 struct BadContent {
   const char* resource;
   const char* expectedFragment;
@@ -186,6 +329,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadContent{"Broken/Dangling", "/objects/0/components/0/target: dangling reference \"#ghost\""},
                       BadContent{"Broken/CycleA", "prefab cycle: Broken/CycleA -> Broken/CycleB -> Broken/CycleA"},
                       BadContent{"Broken/InvalidJson", "invalid JSON"},
+                      BadContent{"Broken/NumberBeyondDouble", "number overflow"},
                       BadContent{"Broken/UnknownEnum", "/mode: expected one of \"Slow\" \"Fast\""},
                       BadContent{"Broken/BadTag", "/objects/0/tag: expected a tag from the project's tag list"}));
 
