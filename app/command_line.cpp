@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <cstdlib>
 #include <iostream>
 
@@ -41,14 +42,17 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, int& exitCode
       ->check(CLI::IsMember({"accept", "reject"}));
   app.add_flag("--accept-privacy", line.acceptPrivacy, "Press accept on the privacy-policy panel (headless runs)");
 
-  app.add_option("--replay", line.replay, "Play a recorded pointer script")->check(CLI::ExistingFile);
-  app.add_option("--record", line.record, "Record the pointer into a script file");
+  app.add_option("--level", line.level, "Play this level on its own, again after each win (a level resource name)");
+  app.add_option("--replay", line.replay, "With --level: play a solution from each start of play; else a pointer script")
+      ->check(CLI::ExistingFile);
+  app.add_option("--record", line.record, "With --level: record a solution from the start of play; else a pointer script");
   app.add_option("--screenshot", line.screenshot, "Write a PNG of the frame given by --screenshot-frame");
   app.add_option("--screenshot-frame", line.screenshotFrame, "Frame to capture with --screenshot")
       ->check(CLI::Range(1, 100000000));
 
-  app.add_option("--autoplay", line.autoplay, "Play the first N levels with their recorded solutions (0: all)")
-      ->check(CLI::Range(0, 100000));
+  std::string autoplay;
+  app.add_option("--autoplay", autoplay,
+                 "Play the first N levels (0: all), or the levels named A,B,..., with their recorded solutions");
   app.add_option("--autoplay-shots", line.autoplayShots,
                  "With --autoplay: a PNG of each level one second into play and of its completion panel");
 
@@ -76,6 +80,37 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, int& exitCode
   line.contentDir = contentDir.empty() ? std::filesystem::path(TF_CONTENT_DIR) : std::filesystem::path(contentDir);
   line.noDisplay = !HasDisplay();
   if (line.noDisplay) line.headless = true;
+  auto refuse = [&](const std::string& why) -> std::optional<CommandLine> {
+    std::cerr << "tinyfixes: " << why << " (see --help)\n";
+    exitCode = 2;
+    return std::nullopt;
+  };
+  if (!autoplay.empty()) {
+    if (autoplay.find_first_not_of("0123456789") == std::string::npos) {
+      if (autoplay.size() > 6) return refuse("--autoplay: " + autoplay + " levels is more than there can be");
+      line.autoplay = std::stoi(autoplay);
+    } else {
+      for (size_t begin = 0; begin <= autoplay.size();) {
+        size_t end = std::min(autoplay.find(',', begin), autoplay.size());
+        line.autoplayLevels.push_back(autoplay.substr(begin, end - begin));
+        begin = end + 1;
+      }
+      line.autoplay = static_cast<int>(line.autoplayLevels.size());
+    }
+  }
+  std::vector<std::string> named = line.autoplayLevels;
+  if (!line.level.empty()) named.push_back(line.level);
+  for (const std::string& name : named) {
+    const bool plain = !name.empty() && name.find_first_of("/\\") == std::string::npos && name != "." && name != "..";
+    if (!plain || !std::filesystem::is_regular_file(line.contentDir / "Resources" / "Levels" / (name + ".json")))
+      return refuse("no level named '" + name + "': there is no Resources/Levels/" + name + ".json in " +
+                    line.contentDir.string());
+  }
+  if (!line.level.empty() && line.autoplay) return refuse("--level and --autoplay cannot be combined");
+  if (!line.level.empty() && !line.record.empty() && !line.replay.empty())
+    return refuse("--record and --replay cannot be combined with --level");
+  if (!line.level.empty() && !line.record.empty() && line.headless && line.frames < 0)
+    return refuse("--record with --level needs a window to play in (or --frames N)");
   exitCode = 0;
   return line;
 }

@@ -28,13 +28,20 @@ struct CommandLine {
   std::string consentChoice;  // "accept" or "reject"
   bool acceptPrivacy = false;
 
-  // Automation.
+  /// `--level NAME`: every game scene plays this level resource (listed in the catalogue or not).
+  std::string level;
+
+  // Automation. With --level, --replay and --record take solutions (steps from the start of
+  // play); without it, pointer scripts counted in frames from boot.
   std::filesystem::path replay;
   std::filesystem::path record;
   std::filesystem::path screenshot;
   int screenshotFrame = 1;
-  /// Play the first N levels of the catalogue through the real flow (0: all of them).
+  /// Play the first N levels of the catalogue through the real flow (0: all of them); set to
+  /// the number of names when autoplayLevels holds them.
   std::optional<int> autoplay;
+  /// `--autoplay A,B`: the level resources to play, in this order.
+  std::vector<std::string> autoplayLevels;
   /// Folder for the autoplay's screenshots of every level; none when empty.
   std::filesystem::path autoplayShots;
 
@@ -45,8 +52,9 @@ struct CommandLine {
   bool journalJson = false;
 };
 
-/// Parses the arguments. On bad arguments prints one line to standard error and returns the
-/// exit code in `exitCode` (0 for --help) with no value.
+/// Parses the arguments. On bad arguments (a level name without a resource under the content
+/// folder included) prints one line to standard error and returns the exit code in `exitCode`
+/// (0 for --help, 2 otherwise) with no value.
 std::optional<CommandLine> ParseCommandLine(int argc, char** argv, int& exitCode);
 
 /// $XDG_DATA_HOME/tinyfixes, or ~/.local/share/tinyfixes.

@@ -13,6 +13,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/scene_manager.h"
 #include "game/flow/autoplay.h"
+#include "game/flow/level_session.h"
 #include "platform/engine/tags.h"
 #include "platform/input/input_script.h"
 #include "platform/render/window_events.h"
@@ -75,16 +76,25 @@ int main(int argc, char** argv) {
 
   // Without a display nobody can play, and a headless run with no end would never return:
   // show the game playing itself instead.
-  if (line->noDisplay && line->frames < 0 && !line->autoplay && line->replay.empty()) {
+  if (line->noDisplay && line->frames < 0 && !line->autoplay && line->replay.empty() && line->level.empty()) {
     std::cout << "tinyfixes: no display; playing every level with its recorded solution (--frames N to run "
                  "headless instead)\n";
     line->autoplay = 0;
     line->acceptPrivacy = true;
   }
-  // Autoplay plays the catalogue from its first level as a fresh installation would; it must not
+  // A level tried on its own with nothing to play it headless plays its own solution once.
+  const bool levelSolution = !line->level.empty() && !line->replay.empty();
+  if (!line->level.empty() && line->headless && line->frames < 0 && line->replay.empty() && line->record.empty()) {
+    line->autoplayLevels = {line->level};
+    line->autoplay = 1;
+    line->level.clear();
+  }
+  // Nobody can press the privacy panel's accept in a headless run of levels.
+  if (line->headless && (line->autoplay || !line->level.empty())) line->acceptPrivacy = true;
+  // Autoplay and a level tried on its own play as a fresh installation would; they must not
   // advance (or pin an A/B order into) the player's own progress.
   std::optional<TemporaryFolder> autoplayData;
-  if (line->autoplay && !line->dataDirGiven) {
+  if ((line->autoplay || !line->level.empty()) && !line->dataDirGiven) {
     autoplayData.emplace("tinyfixes-autoplay");
     line->dataDir = autoplayData->path();
   }
@@ -108,30 +118,53 @@ int main(int argc, char** argv) {
   }
 
 
+  std::optional<Solution> solution;
+  if (levelSolution) {
+    std::string error;
+    solution = Solution::Read(line->replay, error);
+    if (!solution) {
+      std::cerr << "tinyfixes: " << error << "\n";  // nothing plays
+      return 1;
+    }
+  }
+
   tf::EngineOptions options;
   options.headless = line->headless;
+  // A solution recorded or replayed in a window must see the same frames as a headless run.
+  options.fixedStepInWindow = !line->level.empty() && (!line->record.empty() || levelSolution);
   tf::Engine::Initialize(options);
   tf::InstallScreenPresenters();
   if (!line->screenshot.empty() && !tf::RequestScreenshot(line->screenshot.string(), line->screenshotFrame)) return 1;
-  if (!line->replay.empty()) {
+  if (!line->replay.empty() && line->level.empty()) {
     auto script = tf::InputScript::Load(line->replay);
     if (!script) return 1;  // the loader said what is wrong with it
     tf::InputScript::Play(*script);
   }
   tf::InputRecorder recorder;
-  if (!line->record.empty()) recorder.Start(line->record);
+  if (!line->record.empty() && line->level.empty()) recorder.Start(line->record);
   if (!tf::Engine::Boot(line->scene)) return 1;
   int result = 0;
   if (line->autoplay) {
     AutoplayLimits limits;
     limits.screenshotDir = line->autoplayShots;
-    result = RunAutoplay(*line->autoplay, std::cout, limits);
+    result = line->autoplayLevels.empty() ? RunAutoplay(*line->autoplay, std::cout, limits)
+                                          : RunAutoplay(line->autoplayLevels, std::cout, limits);
+  } else if (!line->level.empty()) {
+    LevelSession session;
+    session.level = line->level;
+    session.record = line->record;
+    session.replay = std::move(solution);
+    session.frames = line->frames;
+    session.endAfterFirstWin = line->headless && line->frames < 0;
+    result = RunLevelSession(session, std::cout);
   } else if (line->headless && !line->replay.empty() && line->frames < 0) {
     RunReplayToItsEnd();
   } else {
     tf::Engine::Run(line->frames);
   }
-  if (!line->record.empty()) recorder.Stop();
+  // A screenshot whose frame never came (past --frames, or a run that ended first) fails the run.
+  if (!tf::ReportUnwrittenScreenshots() && result == 0) result = 1;
+  if (recorder.IsRecording()) recorder.Stop();
   tf::Engine::Shutdown();
   tf::Journal::Close();
   tf::PlayerPrefs::Close();

@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <numeric>
 #include <optional>
@@ -31,6 +32,7 @@
 #include "game/flow/level_manager.h"
 #include "game/flow/main_controller.h"
 #include "game/flow/sdk_bridge.h"
+#include "game/flow/solution.h"
 #include "platform/engine/application.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/content_loader.h"
@@ -40,7 +42,7 @@
 #include "platform/engine/lifecycle.h"
 #include "platform/engine/resources.h"
 #include "platform/engine/tags.h"
-#include "platform/input/input_script.h"
+#include "platform/input/step_player.h"
 #include "platform/physics/physics_world.h"
 #include "platform/storage/player_prefs.h"
 
@@ -75,12 +77,12 @@ bool StartLevel(const std::string& level) {
 }
 
 void BM_LevelSolution(benchmark::State& state, std::string level) {
-  auto script = tf::InputScript::Load(ContentDir / "Solutions" / (level + ".json"));
-  if (!script) {
+  auto solution = Solution::Load(ContentDir / "Solutions" / (level + ".json"));
+  if (!solution) {
     state.SkipWithError("no solution");
     return;
   }
-  const int frames = script->lastFrame() + 1;
+  const int frames = static_cast<int>(std::ceil(solution->steps.duration() * 60)) + 1;
   std::vector<double> frameUs;
   double bareUs = 0;
   int bodies = 0;
@@ -90,7 +92,7 @@ void BM_LevelSolution(benchmark::State& state, std::string level) {
       tf::Engine::Shutdown();
       return;
     }
-    tf::InputScript::Play(*script);
+    tf::PointerStepPlayer::Play(solution->steps);
     double total = 0;
     for (int i = 0; i < frames; ++i) {
       auto start = Clock::now();

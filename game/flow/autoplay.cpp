@@ -1,5 +1,7 @@
 #include "game/flow/autoplay.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <chrono>
 #include <functional>
@@ -8,18 +10,16 @@
 #include <string>
 #include <vector>
 
-#include <fmt/format.h>
-
 #include "game/flow/get_remote_levels.h"
-#include "game/flow/level_manager.h"
+#include "game/flow/level_play.h"
 #include "game/flow/main_controller.h"
+#include "game/flow/solution.h"
 #include "platform/engine/application.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/time.h"
-#include "platform/input/input_script.h"
+#include "platform/input/step_player.h"
 #include "platform/render/window_events.h"
-#include "platform/services/ad_overlay_model.h"
 #include "platform/storage/player_prefs.h"
 #include "platform/ui/button.h"
 
@@ -66,23 +66,32 @@ void DismissRatingPanel(FrameTimes& times) {
   }
 }
 
-std::string LevelName(const _MainController& c) {
-  std::string name = c.CurrLevel ? c.CurrLevel->name() : "";
-  const std::string suffix = "(Clone)";
-  if (name.size() > suffix.size() && name.ends_with(suffix)) name.resize(name.size() - suffix.size());
-  return name;
+std::string Joined(const std::vector<std::string>& texts, const char* separator) {
+  std::string out;
+  for (const std::string& t : texts) out += (out.empty() ? "" : separator) + t;
+  return out;
 }
 
-}  // namespace
+// Clears the pinned level however the run ends, so the flow plays its own order afterwards.
+struct PinnedLevels {
+  explicit PinnedLevels(std::vector<std::string> names) : names(std::move(names)) { Pin(0); }
+  ~PinnedLevels() { _MainController::PinnedLevel.clear(); }
+  void Pin(size_t i) const { _MainController::PinnedLevel = i < names.size() ? names[i] : ""; }
+  std::vector<std::string> names;
+};
 
-int RunAutoplay(int levels, std::ostream& out, const AutoplayLimits& limits) {
+int Run(int count, const std::vector<std::string>& named, std::ostream& out, const AutoplayLimits& limits) {
+  PinnedLevels pinned(named);
   FrameTimes boot;
   if (!RunUntil(boot, limits.firstLevelSeconds,
                 [] { return _MainController::instance && _MainController::instance->IsStarted(); })) {
     out << "autoplay: the game scene did not come up within " << limits.firstLevelSeconds << " s\n";
     return 1;
   }
-  if (levels <= 0) levels = GetRemoteLevels::Instance ? static_cast<int>(GetRemoteLevels::Instance->levelNames.size()) : 0;
+  const bool wholeCatalogue = named.empty() && count <= 0;
+  int levels = named.empty() ? count : static_cast<int>(named.size());
+  if (levels <= 0)
+    levels = GetRemoteLevels::Instance ? static_cast<int>(GetRemoteLevels::Instance->levelNames.size()) : 0;
   if (levels <= 0) {
     out << "autoplay: the catalogue has no levels to play\n";
     return 1;
@@ -93,46 +102,67 @@ int RunAutoplay(int levels, std::ostream& out, const AutoplayLimits& limits) {
     tf::RequestScreenshot((limits.screenshotDir / file).string(), tf::Time::frameCount() + afterFrames);
   };
   int failures = 0;
+  std::vector<std::string> played;
   for (int i = 0; i < levels; ++i) {
     _MainController* controller = _MainController::instance;
     const int shown = tf::PlayerPrefs::GetInt("VisibleLevels");
-    const std::string name = controller ? LevelName(*controller) : "";
+    const std::string name = LevelPlay::Name();
     auto fail = [&](const std::string& why) {
       out << fmt::format("level {:>3} {:<16} FAILED: {}\n", shown, name, why);
       ++failures;
     };
-    if (!controller || !controller->HasLevel() || !LevelManager::instance) {
+    if (!controller || !controller->HasLevel() || !LevelPlay::Root()) {
       fail("no level object was created");
       return 1;
     }
-    auto solution = tf::InputScript::Load(tf::Application::contentPath() / "Solutions" / (name + ".json"));
+    std::string problem;
+    auto solution = Solution::Read(Solution::FileOf(name), problem);
     if (!solution) {
-      fail("no usable solution in Solutions/" + name + ".json");
+      fail(problem);
       return 1;
     }
     FrameTimes play;
     DismissRatingPanel(play);
     // A player's taps land on an interstitial that covers the level, so the solution waits
     // until the ad has closed.
-    if (!RunUntil(play, 10, [] {
-          return LevelManager::instance && LevelManager::instance->IsPlaying() && !tf::AdOverlays::FullScreen();
-        })) {
+    if (!RunUntil(play, 10, LevelPlay::Started)) {
       fail("play did not start");
       return 1;
     }
+    if (auto unknown = SolutionCheck::UnknownName(solution->expect, *LevelPlay::Root())) {
+      fail(Solution::FileOf(name).filename().string() + ": " + *unknown);
+      return 1;
+    }
     const double startedAt = tf::Time::time();
+    const int winsBefore = SolutionCheck::LastWinner().wins;
     play.ms.clear();
-    tf::InputScript::Play(*solution);
+    tf::PointerStepPlayer::Play(solution->steps);
     shoot(name + "-play.png", 60);
     tf::Ref<tf::GameObject> panel = controller->LevelCompPanel;
-    bool won = RunUntil(play, limits.winSeconds, [&] { return PanelUp(panel); });
-    tf::InputScript::Stop();
+    const bool won = RunUntil(play, limits.winSeconds,
+                              [&] { return SolutionCheck::LastWinner().wins > winsBefore || PanelUp(panel); });
+    const double wonAfter = tf::Time::time() - startedAt;
+    tf::PointerStepPlayer::Stop();
     if (!won) {
       fail(fmt::format("not won within {} s", limits.winSeconds));
       return 1;
     }
-    out << fmt::format("level {:>3} {:<16} won in {:6.2f} s  frames {:5}  frame mean {:.3f} ms  p99 {:.3f} ms\n", shown,
-                       name, tf::Time::time() - startedAt, play.ms.size(), play.Mean(), play.P99());
+    // Checked on the frame of the win, before the win sequence moves things on.
+    const std::vector<std::string> differences =
+        LevelPlay::Root()
+            ? SolutionCheck::Differences(solution->expect, *LevelPlay::Root(), SolutionCheck::LastWinner())
+            : std::vector<std::string>{"the level object is gone"};
+    played.push_back(name);
+    pinned.Pin(static_cast<size_t>(i) + 1);
+    if (!RunUntil(play, limits.nextLevelSeconds, [&] { return PanelUp(panel); })) {
+      fail("won, but the completion panel did not show");
+      return 1;
+    }
+    if (differences.empty())
+      out << fmt::format("level {:>3} {:<16} won in {:6.2f} s  frames {:5}  frame mean {:.3f} ms  p99 {:.3f} ms\n",
+                         shown, name, wonAfter, play.ms.size(), play.Mean(), play.P99());
+    else
+      fail("won, but not as its solution states: " + Joined(differences, "; "));
     shoot(name + "-complete.png", 30);
     if (i + 1 == levels) {
       FrameTimes last;  // let the completion panel's screenshot happen
@@ -140,14 +170,30 @@ int RunAutoplay(int levels, std::ostream& out, const AutoplayLimits& limits) {
       break;
     }
     FrameTimes next;
-    if (!RunUntil(next, limits.nextLevelSeconds,
-                  [controller = tf::Ref<_MainController>(controller)] {
-                    return _MainController::instance && _MainController::instance != controller.get() &&
-                           _MainController::instance->IsStarted();
-                  })) {
+    if (!RunUntil(next, limits.nextLevelSeconds, [controller = tf::Ref<_MainController>(controller)] {
+          return _MainController::instance && _MainController::instance != controller.get() &&
+                 _MainController::instance->IsStarted();
+        })) {
       out << "autoplay: the next level's scene did not come up\n";
       return 1;
     }
   }
+  if (wholeCatalogue) {
+    std::vector<std::string> missing;
+    for (const std::string& level : GetRemoteLevels::ReadCatalogueFile("Levels/catalogue"))
+      if (std::find(played.begin(), played.end(), level) == played.end()) missing.push_back(level);
+    if (!missing.empty()) {
+      out << "autoplay: catalogue levels not played: " << Joined(missing, ", ") << "\n";
+      ++failures;
+    }
+  }
   return failures == 0 ? 0 : 1;
+}
+
+}  // namespace
+
+int RunAutoplay(int levels, std::ostream& out, const AutoplayLimits& limits) { return Run(levels, {}, out, limits); }
+
+int RunAutoplay(const std::vector<std::string>& levels, std::ostream& out, const AutoplayLimits& limits) {
+  return Run(0, levels, out, limits);
 }

@@ -74,12 +74,12 @@ void _MainController::Start() {
     if (LevelTxt) LevelTxt->text = "Level " + std::to_string(VisibleLevels());
     index = PlayerPrefs::GetInt("Levels") - 1;
   }
-  if (index < 0 || index >= static_cast<int>(LevelNames.size())) {
+  if (PinnedLevel.empty() && (index < 0 || index >= static_cast<int>(LevelNames.size()))) {
     tf::Debug::LogError("_MainController: level position " + std::to_string(index + 1) + " is outside the " +
                         std::to_string(LevelNames.size()) + " names of 'LevelNames'; no level is played");
     return;
   }
-  if (!CreateLevel(LevelNames[index])) return;
+  if (!CreateLevel(PinnedLevel.empty() ? LevelNames[index] : PinnedLevel)) return;
   SendLevelEvent("Sim_Screen");
   if (!isCoroutineStarted) {
     isCoroutineStarted = true;

@@ -30,6 +30,9 @@ class _MainController : public tf::Behaviour {
   static inline bool Settings_Open = false;
   /// Set by a dragged tool's skin check; dragging stops following the finger while true.
   static inline bool In_SkinCol = false;
+  /// When set, every game scene plays this level resource whatever the progress: a level tried
+  /// on its own (`--level`) or autoplayed by name, listed in the catalogue or not yet.
+  static inline std::string PinnedLevel;
 
   tf::Ref<tf::SpriteRenderer> AnimScreen;
   tf::Ref<tf::Camera> _cam;

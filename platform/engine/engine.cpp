@@ -135,7 +135,7 @@ void Engine::RunFrame() {
     // The clock starts with the first frame: the boot (loading the first scene) is not time
     // the game lived through, and would otherwise jump real-time waits and fixed steps ahead.
     if (Time::frameCount_ == 0) engine.lastFrame = now;
-    unscaled = std::chrono::duration<double>(now - engine.lastFrame).count();
+    if (!engine.options.fixedStepInWindow) unscaled = std::chrono::duration<double>(now - engine.lastFrame).count();
     engine.lastFrame = now;
   }
   Time::frameCount_++;
@@ -171,7 +171,11 @@ void Engine::RunFrame() {
   SceneManager::PerformPendingLoad();
   EachModule([](EngineModule& m) { m.EndOfFrame(); });
 
-  if (!engine.options.headless && Application::targetFrameRate_ > 0) {
+  if (!engine.options.headless && engine.options.fixedStepInWindow) {
+    // Game time moved on by the fixed delta; real time follows it, so a person sees the game
+    // at its normal speed.
+    std::this_thread::sleep_until(engine.lastFrame + std::chrono::duration<double>(engine.options.virtualFrameDelta));
+  } else if (!engine.options.headless && Application::targetFrameRate_ > 0) {
     auto frameEnd = engine.lastFrame + std::chrono::duration<double>(1.0 / Application::targetFrameRate_);
     std::this_thread::sleep_until(frameEnd);
   }

@@ -18,7 +18,8 @@
 //
 // Headless runs advance a virtual clock by a fixed delta per frame, as fast as the machine
 // allows; window runs follow the real clock from the start of the first frame (which lasts 0 s)
-// and sleep to meet Application::targetFrameRate().
+// and sleep to meet Application::targetFrameRate(), unless EngineOptions::fixedStepInWindow
+// gives them the fixed delta too.
 
 #include <functional>
 #include <string>
@@ -29,6 +30,9 @@ struct EngineOptions {
   bool headless = true;
   /// Seconds added to the virtual clock per frame in headless runs.
   double virtualFrameDelta = 1.0 / 60.0;
+  /// A window run that advances game time by virtualFrameDelta per frame, as headless runs do,
+  /// and sleeps so that frames still pass in real time (recording or replaying input steps).
+  bool fixedStepInWindow = false;
   /// Seed of Random; the same seed gives the same run.
   unsigned seed = 12345;
 };

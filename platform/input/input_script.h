@@ -1,5 +1,7 @@
 #pragma once
-// Scripted pointer input: the format that headless runs replay and window runs record.
+// Raw scripted pointer input in screen fractions and frames from boot (`--replay`/`--record`
+// without `--level`). Level solutions use pointer steps in world units and game seconds
+// instead (platform/input/pointer_steps.h), which replay the same at any screen size.
 //
 //   { "events": [ { "frame": 30, "type": "down", "x": 0.50, "y": 0.35 },
 //                 { "frame": 31, "type": "move", "x": 0.52, "y": 0.40 },

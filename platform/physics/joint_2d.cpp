@@ -205,12 +205,20 @@ void SpringJoint2D::ApplySpringOn(b2DistanceJoint* joint) {
     joint->SetDamping(0);
   }
   applied_ = *this;
+  appliedMassA_ = joint->GetBodyA()->GetMass();
+  appliedMassB_ = joint->GetBodyB()->GetMass();
 }
 
 bool SpringJoint2D::ApplyChanges() {
-  if (static_cast<const SpringJoint2DDef&>(*this) == applied_) return true;
+  auto* spring = static_cast<b2DistanceJoint*>(joint());
+  const bool massesChanged =
+      spring->GetBodyA()->GetMass() != appliedMassA_ || spring->GetBodyB()->GetMass() != appliedMassB_;
+  if (static_cast<const SpringJoint2DDef&>(*this) == applied_ && !massesChanged) return true;
   if (autoConfigureDistance != applied_.autoConfigureDistance) return false;
-  ApplySpringOn(static_cast<b2DistanceJoint*>(joint()));
+  ApplySpringOn(spring);
+  // A body resting under the old pull would sleep through the new one.
+  spring->GetBodyA()->SetAwake(true);
+  spring->GetBodyB()->SetAwake(true);
   return true;
 }
 

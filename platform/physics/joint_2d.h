@@ -152,7 +152,10 @@ struct SpringJoint2DDef {
   bool operator==(const SpringJoint2DDef&) const = default;
 };
 
-/// A distance spring between the two anchors.
+/// A distance spring between the two anchors. Box2D wants a stiffness and a damping in newtons,
+/// which depend on the masses the spring moves; they are derived again before any step after
+/// which a body's mass or type changed (a kinematic body made dynamic, SetMass, colliders of an
+/// auto-mass body), so the spring keeps its frequency and damping ratio, and both bodies wake.
 class SpringJoint2D final : public Joint2D, public SpringJoint2DDef {
  protected:
   b2Joint* CreateJoint(b2Body* own, b2Body* other) override;
@@ -161,6 +164,7 @@ class SpringJoint2D final : public Joint2D, public SpringJoint2DDef {
  private:
   void ApplySpringOn(b2DistanceJoint* joint);
   SpringJoint2DDef applied_;
+  float appliedMassA_ = 0, appliedMassB_ = 0;
 };
 
 }  // namespace tf

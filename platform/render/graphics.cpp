@@ -358,14 +358,30 @@ bool Graphics::SavePNG(const std::string& file) {
 // screenshot that is due.
 namespace {
 
+struct Shot {
+  std::string file;
+  int frame;
+};
+
 struct State {
   std::function<void(const SDL_Event&)> listener;
-  struct Shot {
-    std::string file;
-    int frame;
-  };
   std::vector<Shot> shots;
+  std::vector<Shot> failed;
 } state;
+
+bool ShotDue() {
+  return std::any_of(state.shots.begin(), state.shots.end(),
+                     [](const Shot& s) { return s.frame <= Time::frameCount(); });
+}
+
+// Writes the shots that are due from what was just drawn; a shot that cannot be written is kept
+// for the report rather than retried every frame.
+void WriteDueShots(bool drawn) {
+  auto due = [](const Shot& s) { return s.frame <= Time::frameCount(); };
+  for (const Shot& s : state.shots)
+    if (due(s) && !(drawn && Graphics::SavePNG(s.file))) state.failed.push_back(s);
+  state.shots.erase(std::remove_if(state.shots.begin(), state.shots.end(), due), state.shots.end());
+}
 
 void HandleWindowEvent(const SDL_WindowEvent& e) {
   switch (e.event) {
@@ -385,6 +401,7 @@ class RenderModule final : public EngineModule {
 
   void Startup() override {
     state.shots.clear();
+    state.failed.clear();
     if (!Engine::IsHeadless() && !Graphics::IsOpen()) Graphics::OpenWindow();
   }
   void Shutdown() override { Graphics::Close(); }
@@ -396,7 +413,11 @@ class RenderModule final : public EngineModule {
   }
 
   void Render() override {
-    bool drawing = Graphics::IsOpen();
+    // Drawing keeps no state from one frame to the next, so a target opened for one frame shows
+    // exactly what a target open all along would show on it.
+    const bool shotDue = ShotDue();
+    const bool openedForShot = shotDue && !Graphics::IsOpen() && Graphics::OpenOffscreen();
+    const bool drawing = Graphics::IsOpen();
     if (drawing) {
       Camera* camera = Camera::main();
       Graphics::Clear(camera ? camera->backgroundColor : Color::Black());
@@ -406,15 +427,8 @@ class RenderModule final : public EngineModule {
       }
     }
     Overlays::RunAll();
-    if (!drawing) return;
-    for (auto it = state.shots.begin(); it != state.shots.end();) {
-      if (it->frame <= Time::frameCount()) {
-        Graphics::SavePNG(it->file);
-        it = state.shots.erase(it);
-      } else {
-        ++it;
-      }
-    }
+    if (shotDue) WriteDueShots(drawing);
+    if (openedForShot) Graphics::Close();
     Graphics::Present();
   }
 };
@@ -444,9 +458,25 @@ void WindowEvents::Pump() {
 }
 
 bool RequestScreenshot(const std::string& file, int frame) {
-  if (!Graphics::IsOpen() && !Graphics::OpenOffscreen()) return false;
+  // Proves now, while the caller can still give up, that the due frame will have a target.
+  if (!Graphics::IsOpen()) {
+    if (!Graphics::OpenOffscreen()) return false;
+    Graphics::Close();
+  }
   state.shots.push_back({file, frame});
   return true;
+}
+
+bool ReportUnwrittenScreenshots() {
+  for (const Shot& s : state.shots)
+    Debug::LogError("Screenshot " + s.file + " was not written: frame " + std::to_string(s.frame) +
+                    " never came, the run ended at frame " + std::to_string(Time::frameCount()));
+  for (const Shot& s : state.failed)
+    Debug::LogError("Screenshot " + s.file + " of frame " + std::to_string(s.frame) + " could not be written");
+  const bool allWritten = state.shots.empty() && state.failed.empty();
+  state.shots.clear();
+  state.failed.clear();
+  return allWritten;
 }
 
 }  // namespace tf

@@ -9,7 +9,6 @@
 #include <functional>
 #include <string>
 
-
 union SDL_Event;
 
 namespace tf {
@@ -23,9 +22,16 @@ class WindowEvents {
   static void Pump();
 };
 
-/// Asks for a PNG of frame `frame` (Time::frameCount()) at `file`. Opens the offscreen target
-/// when nothing is open, so a headless run needs only this call. False when the offscreen target
-/// cannot be opened. Main thread.
+/// Asks for a PNG of frame `frame` (Time::frameCount()) at `file`, written at the end of that
+/// frame's render (or of the next render, for a frame already past). With a window or another
+/// open target the shot is read from it; with nothing open, the offscreen target is opened for
+/// the due frame's render only and closed again, so a headless run needs only this call and pays
+/// for drawing on that one frame. False when the offscreen target cannot be opened. Main thread.
 bool RequestScreenshot(const std::string& file, int frame);
+
+/// Logs one error line for every requested screenshot that was not written (its frame had not
+/// come by now, the run's end, or its file could not be written), then forgets every request.
+/// True when each one was written. Main thread.
+bool ReportUnwrittenScreenshots();
 
 }  // namespace tf

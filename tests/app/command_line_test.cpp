@@ -64,6 +64,32 @@ TEST(CommandLineTest, ServiceOptionsAndTheJournalSubcommand) {
   EXPECT_EQ(journal->dataDir, "/tmp/j");
 }
 
+TEST(CommandLineTest, LevelsByNameMustHaveAResource) {
+  int exitCode = -1;
+  auto one = Parse({"--level", "Dirt1", "--record", "/tmp/Dirt1.json", "--frames", "600"}, exitCode);
+  ASSERT_TRUE(one);
+  EXPECT_EQ(one->level, "Dirt1");
+  auto named = Parse({"--autoplay", "Socks1,Dirt1"}, exitCode);
+  ASSERT_TRUE(named);
+  EXPECT_EQ(named->autoplayLevels, (std::vector<std::string>{"Socks1", "Dirt1"}));
+  EXPECT_EQ(named->autoplay, 2);
+  auto counted = Parse({"--autoplay", "5"}, exitCode);
+  ASSERT_TRUE(counted);
+  EXPECT_EQ(counted->autoplay, 5);
+  EXPECT_TRUE(counted->autoplayLevels.empty());
+
+  const std::vector<std::vector<std::string>> bad = {
+      {"--level", "NoSuchLevel"}, {"--level", "../Levels/Dirt1"}, {"--autoplay", "Dirt1,NoSuchLevel"},
+      {"--autoplay", "Dirt1,"}, {"--level", "Dirt1", "--autoplay", "2"}};
+  for (const auto& args : bad) {
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(Parse(args, exitCode)) << args[1];
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(exitCode, 2) << args[1];
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << "one line: " << err;
+  }
+}
+
 TEST(CommandLineTest, DataDirDefaultsToXdgDataHome) {
   setenv("XDG_DATA_HOME", "/tmp/xdg-home", 1);
   EXPECT_EQ(DefaultDataDir(), "/tmp/xdg-home/tinyfixes");

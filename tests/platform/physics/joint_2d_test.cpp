@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "platform/engine/lifecycle.h"
+#include "platform/engine/time.h"
 #include "platform/engine/type_registry.h"
 #include "platform/physics/rigidbody_2d.h"
 #include "tests/platform/physics/physics_test_support.h"
@@ -109,6 +111,57 @@ TEST_F(JointTest, SpringPullsConnectedBodyTowardItsRestDistance) {
   spring->SetConnectedBody(nullptr);
   Frames(2);
   EXPECT_TRUE(spring->IsInWorld()) << "without a connected body the spring joins the world";
+}
+
+// Box2D's spring stiffness is in newtons per metre, so it depends on the masses the spring moves.
+// Starting 3 units from a rest length of 0.5 with no damping, the gap closes in a quarter
+// period, 1 / (4 f), whatever the masses, as long as the stiffness follows the change.
+TEST_F(JointTest, SpringKeepsItsFrequencyWhenBodiesChangeAfterCreation) {
+  struct Case {
+    const char* what;
+    const char* handleType;
+    const char* bobType;
+    const char* connected;
+    std::function<void(Rigidbody2D& handle, Rigidbody2D& bob, SpringJoint2D& spring)> change;
+  };
+  const Case cases[] = {
+      {"own body made dynamic", "Kinematic", "Kinematic", "bob",
+       [](Rigidbody2D& handle, Rigidbody2D&, SpringJoint2D&) { handle.SetBodyType(RigidbodyType2D::Dynamic); }},
+      {"connected body made dynamic", "Kinematic", "Kinematic", "bob",
+       [](Rigidbody2D&, Rigidbody2D& bob, SpringJoint2D&) { bob.SetBodyType(RigidbodyType2D::Dynamic); }},
+      {"connected body four times heavier", "Kinematic", "Dynamic", "bob",
+       [](Rigidbody2D&, Rigidbody2D& bob, SpringJoint2D&) { bob.SetMass(4); }},
+      {"connected body replaced", "Kinematic", "Dynamic", "post",
+       [](Rigidbody2D&, Rigidbody2D& bob, SpringJoint2D& spring) { spring.SetConnectedBody(&bob); }},
+  };
+  const float frequency = 0.5f, quarterPeriod = 1 / (4 * frequency);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto roots = testing::BuildContent(std::string(R"({"objects": [
+      {"id": "handle", "name": "Handle", "components": [
+        {"type": "Rigidbody2D", "bodyType": ")") + c.handleType + R"(", "gravityScale": 0},
+        {"type": "SpringJoint2D", "connectedBody": "#)" + c.connected + R"(/Rigidbody2D", "autoConfigureDistance": false,
+         "autoConfigureConnectedAnchor": false, "distance": 0.5, "frequency": 0.5}]},
+      {"id": "bob", "name": "Bob", "position": [3, 0, 0], "components": [
+        {"type": "Rigidbody2D", "bodyType": ")" + c.bobType + R"(", "gravityScale": 0},
+        {"type": "CircleCollider2D", "radius": 0.2}]},
+      {"id": "post", "name": "Post", "position": [-3, 0, 0], "components": [
+        {"type": "Rigidbody2D", "bodyType": "Kinematic"}]}]})");
+    ASSERT_EQ(roots.size(), 3u);
+    auto* handle = roots[0]->GetComponent<Rigidbody2D>();
+    auto* bob = roots[1]->GetComponent<Rigidbody2D>();
+    auto* spring = roots[0]->GetComponent<SpringJoint2D>();
+    Frames(2);
+    ASSERT_TRUE(spring->IsInWorld());
+    c.change(*handle, *bob, *spring);
+    const double changedAt = Time::time();
+    auto gap = [&] { return Vector2::Distance(handle->position(), bob->position()); };
+    while (gap() > 0.5f && Time::time() - changedAt < 4 * quarterPeriod) Frames(1);
+    EXPECT_LE(gap(), 0.5f) << "the spring pulls";
+    EXPECT_NEAR(Time::time() - changedAt, quarterPeriod, 0.06) << "at the spring's own frequency";
+    for (GameObject* root : roots) Destroy(root);
+    Frames(1);
+  }
 }
 
 TEST_F(JointTest, ImpossibleSetUpsAreContentErrorsNamingTheObject) {
