@@ -8,6 +8,7 @@
 #include "platform/audio/audio_system.h"
 #include "platform/engine/application.h"
 #include "platform/engine/debug.h"
+#include "platform/engine/resources.h"
 
 #ifndef TF_GENERATED_CONTENT_DIR
 #define TF_GENERATED_CONTENT_DIR ""
@@ -33,6 +34,7 @@ AudioClip::AudioClip(std::string name, std::string path, PcmData pcm)
     : name_(std::move(name)), path_(std::move(path)), pcm_(std::move(pcm)) {}
 
 std::filesystem::path AudioClip::Resolve(const std::string& path) {
+  if (!Resources::IsContentPath(path)) return {};
   for (const std::filesystem::path& root : {Application::contentPath(), Cache().generatedRoot}) {
     if (root.empty()) continue;
     std::filesystem::path candidate = root / path;

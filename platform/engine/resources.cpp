@@ -24,13 +24,7 @@ std::map<std::string, std::unique_ptr<ScriptableObject>>& AssetCache() {
   return cache;
 }
 
-// Resource paths are relative and may not climb out of the resource folder.
-bool IsSafePath(const std::string& path) {
-  if (path.empty() || path.front() == '/') return false;
-  for (const auto& part : std::filesystem::path(path))
-    if (part == "..") return false;
-  return true;
-}
+bool IsSafePath(const std::string& path) { return Resources::IsContentPath(path); }
 
 std::string FileOf(const std::string& path) {
   return (Application::contentPath() / "Resources" / (path + ".json")).string();
@@ -42,6 +36,13 @@ Prefab::Prefab(std::string path, std::string file, nlohmann::json document)
     : path_(std::move(path)), file_(std::move(file)), document_(std::move(document)) {
   size_t slash = path_.rfind('/');
   name_ = slash == std::string::npos ? path_ : path_.substr(slash + 1);
+}
+
+bool Resources::IsContentPath(const std::string& path) {
+  if (path.empty() || path.front() == '/' || path.find('\\') != std::string::npos) return false;
+  for (const auto& part : std::filesystem::path(path))
+    if (part == "..") return false;
+  return true;
 }
 
 bool Resources::Exists(const std::string& path) {

@@ -46,6 +46,9 @@ class Resources {
   static ScriptableObject* LoadAsset(const std::string& path, std::type_index expected);
   /// Whether content/Resources/<path>.json exists (no error when it does not).
   static bool Exists(const std::string& path);
+  /// Whether `path` (of a resource, sprite, sound or material) stays inside the content folder:
+  /// relative, not empty, and without "..". Content that names anything else is refused.
+  static bool IsContentPath(const std::string& path);
   /// Forgets every cached resource (tests and content reloads).
   static void UnloadAll();
 };

@@ -43,8 +43,13 @@ int IndexOf(const std::string& name) {
   return it == build.end() ? -1 : static_cast<int>(it - build.begin());
 }
 
+// A scene is named, never reached by a path: a name cannot leave the Scenes folder.
+bool IsSceneName(const std::string& name) {
+  return !name.empty() && name.find_first_of("/\\") == std::string::npos && name.find("..") == std::string::npos;
+}
+
 bool IsKnown(const std::string& name) {
-  if (name.find('/') != std::string::npos || name.find("..") != std::string::npos) return false;
+  if (!IsSceneName(name)) return false;
   return IndexOf(name) >= 0 || std::filesystem::is_regular_file(SceneFile(name));
 }
 
@@ -91,6 +96,10 @@ bool SceneManager::LoadBuildList() {
   for (const auto& n : doc["scenes"]) {
     if (!n.is_string()) {
       Debug::LogError(file + ": /scenes: expected scene names as texts");
+      return false;
+    }
+    if (!IsSceneName(n.get<std::string>())) {
+      Debug::LogError(file + ": /scenes: expected scene names, not the path \"" + n.get<std::string>() + "\"");
       return false;
     }
     names.push_back(n.get<std::string>());
@@ -144,6 +153,7 @@ bool SceneManager::LoadSceneNow(const std::string& name) {
     Debug::LogError("Scene '" + name + "' was not loaded; '" + kept + "' stays");
     return false;
   };
+  if (!IsSceneName(name)) return refuse();
   nlohmann::json doc = ContentLoader::ReadJsonFile(file);
   if (doc.is_discarded()) return refuse();
   // Built aside and asleep: bad content is found (and rolled back by the loader) while the

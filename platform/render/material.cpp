@@ -6,6 +6,7 @@
 #include "platform/engine/application.h"
 #include "platform/engine/content_loader.h"
 #include "platform/engine/debug.h"
+#include "platform/engine/resources.h"
 #include "platform/render/texture.h"
 
 namespace tf {
@@ -21,6 +22,10 @@ Vector2 Material::GetTextureOffset(const std::string& name) const {
 Material* Material::Load(const std::string& path) {
   static std::unordered_map<std::string, std::unique_ptr<Material>> cache;
   if (auto it = cache.find(path); it != cache.end()) return it->second.get();
+  if (!Resources::IsContentPath(path)) {
+    Debug::LogError("Material: \"" + path + "\" is not a path inside the content folder");
+    return cache[path] = nullptr, nullptr;
+  }
   std::string file = (Application::contentPath() / path).string();
   nlohmann::json doc = ContentLoader::ReadJsonFile(file);
   if (doc.is_discarded() || !doc.is_object()) {

@@ -8,6 +8,7 @@
 
 #include "platform/engine/application.h"
 #include "platform/engine/debug.h"
+#include "platform/engine/resources.h"
 #include "platform/render/graphics.h"
 
 namespace tf {
@@ -69,7 +70,9 @@ Texture* Texture::Load(const std::string& path) {
   SDL_Surface* surface = nullptr;
   Vector2 size;
   std::string extension = std::filesystem::path(path).extension().string();
-  if (!std::filesystem::is_regular_file(file)) {
+  if (!Resources::IsContentPath(path)) {
+    Debug::LogError("Texture: \"" + path + "\" is not a path inside the content folder");
+  } else if (!std::filesystem::is_regular_file(file)) {
     Debug::LogError("Texture: no image at " + file);
   } else if (extension == ".svg") {
     surface = LoadSvg(file, size);

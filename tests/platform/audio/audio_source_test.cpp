@@ -39,6 +39,22 @@ class AudioSourceTest : public testing::EngineTest {
   std::filesystem::path savedGenerated_ = AudioClip::generatedContentPath();
 };
 
+TEST_F(AudioSourceTest, ASoundPathOutsideTheContentFolderIsRefused) {
+  const std::filesystem::path pop = AudioClip::generatedContentPath() / "sounds" / "pop.wav";
+  ASSERT_TRUE(std::filesystem::exists(pop));
+  const std::filesystem::path root = TempDir(), content = root / "content";
+  std::filesystem::create_directories(content / "sounds");
+  std::filesystem::copy_file(pop, content / "sounds" / "inside.wav");
+  std::filesystem::copy_file(pop, root / "outside.wav");
+  const std::filesystem::path savedContent = Application::contentPath();
+  Application::SetContentPath(content);
+  AudioClip::SetGeneratedContentPath({});
+  EXPECT_NE(AudioClip::Load("sounds/inside.wav"), nullptr);
+  EXPECT_EQ(AudioClip::Load("../outside.wav"), nullptr);
+  EXPECT_EQ(AudioClip::Load((root / "outside.wav").string()), nullptr);
+  Application::SetContentPath(savedContent);
+}
+
 TEST_F(AudioSourceTest, HeadlessRunsUseTheNullBackend) { EXPECT_EQ(AudioSystem::backendName(), "null"); }
 
 TEST_F(AudioSourceTest, PlayingLastsAsLongAsTheClipOnTheEngineClock) {
