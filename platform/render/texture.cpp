@@ -3,13 +3,18 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
 #include <unordered_map>
 
 #include "platform/engine/application.h"
 #include "platform/engine/debug.h"
 #include "platform/engine/resources.h"
 #include "platform/render/graphics.h"
+#include "platform/render/svg_size.h"
 
 namespace tf {
 namespace {
@@ -23,17 +28,25 @@ Cache& TheCache() {
 }
 
 SDL_Surface* LoadSvg(const std::string& file, Vector2& size) {
-  SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
+  std::ifstream in(file, std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::optional<Vector2> declared = SvgDeclaredSize(text);
+  if (!declared || !(declared->x > 0) || !(declared->y > 0)) {
+    Debug::LogError("Texture: " + file + ": expected an <svg> root with a width and height or a viewBox");
+    return nullptr;
+  }
+  if (declared->x > MaxSvgSide || declared->y > MaxSvgSide) {
+    Debug::LogError("Texture: " + file + ": declares " + std::to_string(static_cast<long long>(declared->x)) + " x " +
+                    std::to_string(static_cast<long long>(declared->y)) + " pixels; a sprite may be at most " +
+                    std::to_string(static_cast<int>(MaxSvgSide)) + " on a side");
+    return nullptr;
+  }
+  size = *declared;
+  // Twice the declared size keeps edges crisp when a sprite is drawn larger, within the cap.
+  const int w = static_cast<int>(std::min(MaxSvgSide, declared->x * 2)), h = static_cast<int>(std::min(MaxSvgSide, declared->y * 2));
+  SDL_RWops* rw = SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()));
   if (!rw) return nullptr;
-  SDL_Surface* intrinsic = IMG_LoadSVG_RW(rw);
-  SDL_RWclose(rw);
-  if (!intrinsic) return nullptr;
-  size = {static_cast<float>(intrinsic->w), static_cast<float>(intrinsic->h)};
-  int w = intrinsic->w * 2, h = intrinsic->h * 2;
-  SDL_FreeSurface(intrinsic);
-  rw = SDL_RWFromFile(file.c_str(), "rb");
-  if (!rw) return nullptr;
-  SDL_Surface* sized = IMG_LoadSizedSVG_RW(rw, w, h);
+  SDL_Surface* sized = IMG_LoadSizedSVG_RW(rw, std::max(1, w), std::max(1, h));
   SDL_RWclose(rw);
   return sized;
 }
