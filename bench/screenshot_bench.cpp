@@ -8,9 +8,10 @@
 //                                        does. Counters: plain_ms and shots_ms per run, ratio
 //                                        (shots_ms / plain_ms), shots, and per_shot_ms (the
 //                                        extra time over the plain run per picture written).
-//                                        every_frame_ratio is a third run, drawn offscreen on
-//                                        every frame, over the plain run: what a headless run
-//                                        with screenshots cost when it drew every frame.
+//                                        every_frame_ratio is a third run in the first iteration
+//                                        only (it is slow), drawn offscreen on every frame, over
+//                                        that iteration's plain run: what a headless run with
+//                                        screenshots cost when it drew every frame.
 
 #include <benchmark/benchmark.h>
 
@@ -42,8 +43,10 @@ double TimedAutoplay(const std::filesystem::path& shots, std::string& failure, b
   tf::PlayerPrefs::DeleteAll();
   tf::Resources::UnloadAll();
   tf::Engine::Initialize({});
-  if (drawEveryFrame && !tf::Graphics::OpenOffscreen()) return -1;
-  if (!tf::Engine::Boot()) return -1;
+  if (!tf::Engine::Boot() || (drawEveryFrame && !tf::Graphics::OpenOffscreen())) {
+    tf::Engine::Shutdown();
+    return -1;
+  }
   std::ostringstream report;
   AutoplayLimits limits;
   limits.screenshotDir = shots;
@@ -69,15 +72,15 @@ void BM_AutoplayWithShotsAgainstWithout(benchmark::State& state) {
     state.SkipWithError("no build list");
     return;
   }
-  double plain = 0, withShots = 0, everyFrame = 0;
+  double plain = 0, withShots = 0, everyFrameRatio = 0;
   int pictures = 0;
   std::string failure;
   for (auto _ : state) {
     const double a = TimedAutoplay({}, failure);
     std::filesystem::remove_all(shots);
     const double b = a < 0 ? -1 : TimedAutoplay(shots, failure);
-    const double c = b < 0 ? -1 : TimedAutoplay({}, failure, true);
-    if (c < 0) {
+    const double c = b < 0 || everyFrameRatio > 0 ? 0 : TimedAutoplay({}, failure, true);
+    if (b < 0 || c < 0) {
       state.SkipWithError("the game did not boot");
       break;
     }
@@ -86,7 +89,7 @@ void BM_AutoplayWithShotsAgainstWithout(benchmark::State& state) {
                    : 0;
     plain += a;
     withShots += b;
-    everyFrame += c;
+    if (c > 0) everyFrameRatio = c / a;
     state.SetIterationTime((a + b) / 1e3);
   }
   // A level that is not won ends the autoplay early; the label says so rather than hiding it.
@@ -99,9 +102,9 @@ void BM_AutoplayWithShotsAgainstWithout(benchmark::State& state) {
   state.counters["shots_ms"] = withShots / n;
   state.counters["ratio"] = withShots / plain;
   state.counters["shots"] = pictures;
-  state.counters["every_frame_ratio"] = everyFrame / plain;
+  state.counters["every_frame_ratio"] = everyFrameRatio;
   state.counters["per_shot_ms"] = pictures > 0 ? (withShots - plain) / n / pictures : 0;
 }
-BENCHMARK(BM_AutoplayWithShotsAgainstWithout)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_AutoplayWithShotsAgainstWithout)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace

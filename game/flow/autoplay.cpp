@@ -41,14 +41,30 @@ struct FrameTimes {
   }
 };
 
-// Runs frames until `done` holds or `seconds` of game time pass; false on timeout or quit.
+// Whether the last RunUntil that timed out did so with game time standing still.
+bool lastWaitStalled = false;
+
+// Runs frames until `done` holds or `seconds` of game time pass; false on timeout or quit. A
+// panel can stop game time (time scale 0) while it waits for a person, so the wait also ends
+// after twice `seconds` of unscaled time.
 bool RunUntil(FrameTimes& times, double seconds, const std::function<bool()>& done) {
   const double end = tf::Time::time() + seconds;
+  const double unscaledEnd = tf::Time::unscaledTime() + 2 * seconds;
   while (!done()) {
-    if (tf::Time::time() >= end || tf::Application::IsQuitRequested()) return false;
+    if (tf::Application::IsQuitRequested()) return false;
+    const bool gameTimeUp = tf::Time::time() >= end, stalled = tf::Time::unscaledTime() >= unscaledEnd;
+    if (gameTimeUp || stalled) {
+      lastWaitStalled = stalled && !gameTimeUp;
+      return false;
+    }
     times.Run();
   }
   return true;
+}
+
+// What a timed-out wait adds to its message.
+std::string StallNote() {
+  return lastWaitStalled ? " (game time stood still: a panel or the pause waits for a person)" : "";
 }
 
 bool PanelUp(const tf::Ref<tf::GameObject>& panel) { return panel && panel->activeInHierarchy(); }
@@ -85,7 +101,7 @@ int Run(int count, const std::vector<std::string>& named, std::ostream& out, con
   FrameTimes boot;
   if (!RunUntil(boot, limits.firstLevelSeconds,
                 [] { return _MainController::instance && _MainController::instance->IsStarted(); })) {
-    out << "autoplay: the game scene did not come up within " << limits.firstLevelSeconds << " s\n";
+    out << "autoplay: the game scene did not come up within " << limits.firstLevelSeconds << " s" << StallNote() << "\n";
     return 1;
   }
   const bool wholeCatalogue = named.empty() && count <= 0;
@@ -126,7 +142,7 @@ int Run(int count, const std::vector<std::string>& named, std::ostream& out, con
     // A player's taps land on an interstitial that covers the level, so the solution waits
     // until the ad has closed.
     if (!RunUntil(play, 10, LevelPlay::Started)) {
-      fail("play did not start");
+      fail("play did not start" + StallNote());
       return 1;
     }
     if (auto unknown = SolutionCheck::UnknownName(solution->expect, *LevelPlay::Root())) {
@@ -144,7 +160,7 @@ int Run(int count, const std::vector<std::string>& named, std::ostream& out, con
     const double wonAfter = tf::Time::time() - startedAt;
     tf::PointerStepPlayer::Stop();
     if (!won) {
-      fail(fmt::format("not won within {} s", limits.winSeconds));
+      fail(fmt::format("not won within {} s", limits.winSeconds) + StallNote());
       return 1;
     }
     // Checked on the frame of the win, before the win sequence moves things on.
@@ -174,7 +190,7 @@ int Run(int count, const std::vector<std::string>& named, std::ostream& out, con
           return _MainController::instance && _MainController::instance != controller.get() &&
                  _MainController::instance->IsStarted();
         })) {
-      out << "autoplay: the next level's scene did not come up\n";
+      out << "autoplay: the next level's scene did not come up" << StallNote() << "\n";
       return 1;
     }
   }

@@ -29,7 +29,7 @@ const std::filesystem::path Content = TF_CONTENT_DIR;
 // remote level order (an empty one removes it, so the authored catalogue order plays).
 class AutoplayTest : public ::testing::Test {
  protected:
-  void Boot(const std::string& levelOrder = "") {
+  void Boot(const std::string& levelOrder = "", bool offline = false) {
     // A folder per test: ctest runs them side by side.
     auto data = std::filesystem::path(::testing::TempDir()) /
                 ("tinyfixes-autoplay-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
@@ -42,6 +42,7 @@ class AutoplayTest : public ::testing::Test {
     tf::Resources::UnloadAll();
     tf::ServiceSettings::Load(Content / "services.json");
     tf::ServiceSettings::Override("/privacy/autoAccept", true);
+    if (offline) tf::ServiceSettings::Override("/network/offline", true);
     nlohmann::json remote = nlohmann::json::parse(std::ifstream(Content / "remote_config.json"), nullptr, false);
     ASSERT_TRUE(remote.is_object() && remote.contains("parameters"));
     remote["parameters"].erase("LevelName_71_85");
@@ -88,6 +89,16 @@ TEST_F(AutoplayTest, AFullRunReportsCatalogueLevelsARemoteOrderLeftOut) {
   const std::string text = report.str();
   EXPECT_NE(text.find("won"), std::string::npos) << text;
   EXPECT_NE(text.find("autoplay: catalogue levels not played: Stones1, Turnip1,"), std::string::npos) << text;
+}
+
+// Offline, the no-internet panel stops game time until a person answers it: autoplay must still
+// end, and say why.
+TEST_F(AutoplayTest, AWaitWhileGameTimeStandsStillEndsAndSaysWhy) {
+  Boot("", /*offline=*/true);
+  AutoplayLimits limits;
+  limits.firstLevelSeconds = 20;
+  EXPECT_EQ(RunAutoplay(1, report, limits), 1);
+  EXPECT_NE(report.str().find("game time stood still"), std::string::npos) << report.str();
 }
 
 }  // namespace
