@@ -21,6 +21,8 @@ namespace {
 struct State {
   std::mutex queueMutex;
   std::vector<PointerEvent> queue;
+  Vector2 queuedScroll;
+  Vector2 scroll;
   // What this frame applied, in order, for the pointer phase.
   std::vector<PointerEvent> frameEvents;
   Vector2 position;
@@ -112,6 +114,8 @@ class InputModule final : public EngineModule {
     {
       std::lock_guard lock(state.queueMutex);
       batch.swap(state.queue);
+      state.scroll = state.queuedScroll;
+      state.queuedScroll = {};
     }
     for (const PointerEvent& e : batch) Apply(e);
   }
@@ -130,6 +134,8 @@ bool Input::GetMouseButton(int button) { return button == 0 && state.held; }
 bool Input::GetMouseButtonDown(int button) { return button == 0 && state.down; }
 bool Input::GetMouseButtonUp(int button) { return button == 0 && state.up; }
 
+Vector2 Input::mouseScrollDelta() { return state.scroll; }
+
 int Input::touchCount() {
   int fingers = static_cast<int>(state.fingers.size());
   return fingers > 0 ? fingers : (state.held ? 1 : 0);
@@ -138,6 +144,11 @@ int Input::touchCount() {
 void Input::Feed(const PointerEvent& event) {
   std::lock_guard lock(state.queueMutex);
   state.queue.push_back(event);
+}
+
+void Input::FeedScroll(Vector2 notches) {
+  std::lock_guard lock(state.queueMutex);
+  state.queuedScroll = state.queuedScroll + notches;
 }
 
 void Input::SetPointerOverUiTest(std::function<bool(Vector2)> test) { state.overUi = std::move(test); }
@@ -170,7 +181,9 @@ void Input::Reset() {
   {
     std::lock_guard lock(state.queueMutex);
     state.queue.clear();
+    state.queuedScroll = {};
   }
+  state.scroll = {};
   state.frameEvents.clear();
   state.position = {};
   state.held = state.down = state.up = false;

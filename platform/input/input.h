@@ -39,11 +39,15 @@ class Input {
   /// Button 0 went down / up in this frame.
   static bool GetMouseButtonDown(int button);
   static bool GetMouseButtonUp(int button);
+  /// Mouse-wheel travel applied this frame, in notches (y > 0: away from the user, up the page).
+  static Vector2 mouseScrollDelta();
   /// Fingers on the screen; the mouse button or a scripted press counts as one touch.
   static int touchCount();
 
   /// Queues a pointer event for the next platform-events phase. Any thread.
   static void Feed(const PointerEvent& event);
+  /// Queues wheel travel (notches) for the next platform-events phase. Any thread.
+  static void FeedScroll(Vector2 notches);
   /// Sets the test that claims presses over UI (nullptr: nothing is UI).
   static void SetPointerOverUiTest(std::function<bool(Vector2 screen)> test);
   /// Sets how a collider's sorting order is found (nullptr: every collider is 0).

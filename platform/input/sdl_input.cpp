@@ -29,6 +29,12 @@ bool FeedSdlEvent(const SDL_Event& e, int width, int height) {
       Input::Feed({PointerPhase::Move,
                    FromNormalised(static_cast<float>(e.motion.x) / width, static_cast<float>(e.motion.y) / height)});
       return true;
+    case SDL_MOUSEWHEEL: {
+      if (e.wheel.which == SDL_TOUCH_MOUSEID) return false;
+      const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+      Input::FeedScroll({flip * static_cast<float>(e.wheel.x), flip * static_cast<float>(e.wheel.y)});
+      return true;
+    }
     case SDL_FINGERDOWN:
     case SDL_FINGERUP:
     case SDL_FINGERMOTION: {

@@ -1,13 +1,15 @@
 #pragma once
-// SpriteShapeRenderer: a smooth spline through control points (Catmull-Rom, so tangents are
-// continuous at every point), closed into a loop or left open. A closed shape is filled (the
-// material's texture stretched over it, tinted by fillColor) and edged with a band of
-// edgeWidth; an open one draws only its edge.
+// SpriteShapeRenderer: a fixed outline authored as a list of control points, a smooth spline
+// through all of them (see SpriteShapeSpline), closed into a loop or left open. A closed shape
+// is filled (the material's texture stretched over it, tinted by fillColor) and edged with a band
+// of edgeWidth; an open one draws only its edge. Shapes edited at run time use
+// SpriteShapeController instead, which builds its mesh only when asked.
 
 #include <vector>
 
 #include "platform/engine/math.h"
 #include "platform/render/renderer.h"
+#include "platform/render/sprite_shape_mesh.h"
 
 namespace tf {
 
@@ -28,8 +30,5 @@ class SpriteShapeRenderer : public Renderer {
   std::vector<Vector2> SampleSpline() const;
   void Draw(const RenderView& view) override;
 };
-
-/// Splits a simple polygon (either winding) into triangles: index triples into `polygon`.
-std::vector<int> Triangulate(const std::vector<Vector2>& polygon);
 
 }  // namespace tf

@@ -9,6 +9,9 @@ void Button::OnPointerClick(const PointerEventData&) { Press(); }
 
 void Button::Press() {
   if (!interactable || !isActiveAndEnabled()) return;
+  // A press from code selects the button as a pointer press does, so listeners that ask the
+  // event system what was pressed see the same answer either way.
+  EventSystem::SetSelectedGameObject(&gameObject());
   onClick.Invoke();
   // Copy: a listener may remove listeners or destroy the button's screen.
   auto listeners = listeners_;

@@ -22,7 +22,8 @@ class Button : public Selectable {
     onClick.RemoveAllListeners();
   }
   void OnPointerClick(const PointerEventData&) override;
-  /// Fires the click as if pressed (does nothing while not interactable).
+  /// Fires the click as if pressed, selecting the button in the event system (does nothing
+  /// while not interactable).
   void Press();
 
  private:

@@ -1,10 +1,13 @@
 #include "platform/ui/scroll_rect.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/engine/game_object.h"
+#include "platform/engine/time.h"
 #include "platform/engine/type_registry.h"
 #include "platform/ui/canvas.h"
+#include "platform/input/input.h"
 #include "platform/ui/scrollbar.h"
 
 namespace tf {
@@ -32,7 +35,33 @@ void ScrollRect::Start() {
   if (Scrollbar* bar = horizontalScrollbar.get()) SetHorizontalNormalizedPosition(bar->value);
 }
 
+void ScrollRect::Update() {
+  const float notches = Input::mouseScrollDelta().y;
+  if (notches != 0 && vertical && ViewRect().Contains(EventSystem::pointer().position))
+    wheelPending_ += notches * wheelStep * Scale();
+  if (wheelPending_ == 0) return;
+  // Most of what is left each frame, at the same pace at any frame rate; the last pixel at once.
+  float step = wheelPending_ * (1 - std::exp(-15 * Time::unscaledDeltaTime()));
+  if (std::abs(wheelPending_) < 1) step = wheelPending_;
+  wheelPending_ -= step;
+  ScrollVerticallyBy(step);
+}
+
 void ScrollRect::LateUpdate() { SyncBars(); }
+
+void ScrollRect::ScrollVerticallyBy(float pixels) {
+  if (!content) return;
+  UIRect view = ViewRect(), c = content->ScreenRect();
+  float hidden = c.height - view.height;
+  if (hidden <= 0) {
+    wheelPending_ = 0;
+    return;
+  }
+  float below = (c.y + c.height) - (view.y + view.height) - pixels;
+  // At an end the rest of the wheel's travel is dropped, so turning back responds at once.
+  if (below <= 0 || below >= hidden) wheelPending_ = 0;
+  SetVerticalNormalizedPosition(1 - std::clamp(below, 0.0f, hidden) / hidden);
+}
 
 float ScrollRect::verticalNormalizedPosition() const {
   if (!content) return 1;
@@ -104,7 +133,8 @@ TF_REGISTER(ScrollRect) {
       .Field("horizontal", &ScrollRect::horizontal)
       .Field("vertical", &ScrollRect::vertical)
       .Field("verticalScrollbar", &ScrollRect::verticalScrollbar)
-      .Field("horizontalScrollbar", &ScrollRect::horizontalScrollbar);
+      .Field("horizontalScrollbar", &ScrollRect::horizontalScrollbar)
+      .Field("wheelStep", &ScrollRect::wheelStep);
 }
 
 }  // namespace tf

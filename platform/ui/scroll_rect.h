@@ -2,6 +2,7 @@
 // ScrollRect: a scroll view. Its `content` slides inside its `viewport` (its own rectangle when
 // none is given) when dragged, never past the content's edges; a linked scroll bar shows and
 // sets the position. normalizedPosition 1 shows the top (or left) end of the content, 0 the other.
+// The mouse wheel over the view scrolls it too, eased over a few frames rather than in jumps.
 
 #include "platform/engine/object.h"
 #include "platform/ui/event_system.h"
@@ -19,8 +20,11 @@ class ScrollRect : public Behaviour, public PointerHandler {
   bool vertical = true;
   Ref<Scrollbar> verticalScrollbar;
   Ref<Scrollbar> horizontalScrollbar;
+  /// Canvas units one wheel notch scrolls.
+  float wheelStep = 160;
 
   void Start() override;
+  void Update() override;
   void LateUpdate() override;
   bool HandlesDrag() const override { return true; }
   void OnDrag(const PointerEventData& e) override;
@@ -36,6 +40,9 @@ class ScrollRect : public Behaviour, public PointerHandler {
   UIRect ViewRect() const;
   float Scale() const;
   void SyncBars();
+  void ScrollVerticallyBy(float pixels);
+  // Wheel travel not yet applied, screen pixels (positive towards the top of the content).
+  float wheelPending_ = 0;
 };
 
 }  // namespace tf

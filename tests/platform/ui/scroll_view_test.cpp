@@ -1,5 +1,6 @@
 #include "platform/ui/scroll_rect.h"
 
+#include "platform/input/input.h"
 #include "platform/ui/button.h"
 #include "platform/ui/scrollbar.h"
 #include "tests/platform/ui/ui_test_support.h"
@@ -77,6 +78,32 @@ TEST_F(ScrollViewTest, DraggingTheListScrollsWithinItsEndsAndIsNotAClick) {
   bar->SetValue(1);
   Tap({540, 1110});
   EXPECT_EQ(rowClicks, 1);
+}
+
+// One notch scrolls wheelStep canvas units, spread over a few frames, only over the view, and
+// never past an end, with nothing left over to undo when the wheel turns back.
+TEST_F(ScrollViewTest, TheWheelOverTheViewScrollsSmoothlyWithinItsEnds) {
+  MoveTo({540, 960});
+  Input::FeedScroll({0, -1});
+  Frames(1);
+  const float firstFrame = ContentTop() - 1160;
+  EXPECT_GT(firstFrame, 0) << "a notch towards the user shows what is further down";
+  EXPECT_LT(firstFrame, scroll->wheelStep) << "spread over frames, not a jump";
+  Frames(30);
+  EXPECT_NEAR(ContentTop(), 1160 + scroll->wheelStep, 0.5f);
+
+  MoveTo({200, 300});  // outside the view
+  Input::FeedScroll({0, -1});
+  Frames(30);
+  EXPECT_NEAR(ContentTop(), 1160 + scroll->wheelStep, 0.5f);
+
+  MoveTo({540, 960});
+  Input::FeedScroll({0, -20});
+  Frames(60);
+  EXPECT_FLOAT_EQ(ContentTop(), 1160 + 1000) << "stops at the bottom end";
+  Input::FeedScroll({0, 1});
+  Frames(60);
+  EXPECT_NEAR(ContentTop(), 1160 + 1000 - scroll->wheelStep, 0.5f) << "turning back responds at once";
 }
 
 }  // namespace

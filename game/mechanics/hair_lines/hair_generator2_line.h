@@ -1,0 +1,28 @@
+#pragma once
+// HairGenerator2Line: HairGenerator with two lines through the same points (a strand and its
+// outline, or its highlight), each authored with one point per joint.
+
+#include <vector>
+
+#include "platform/engine/component.h"
+#include "platform/engine/object.h"
+
+namespace tf {
+class LineRenderer;
+class Transform;
+}  // namespace tf
+
+class HairGenerator2Line : public tf::Behaviour {
+ public:
+  std::vector<tf::Ref<tf::Transform>> HairJoints;
+  tf::Ref<tf::LineRenderer> _line1;
+  tf::Ref<tf::LineRenderer> _line2;
+
+  /// Either line missing or with another number of points than HairJoints is reported once,
+  /// and neither is drawn through the joints.
+  void Awake() override;
+  void LateUpdate() override;
+
+ private:
+  bool fits_ = false;
+};

@@ -1,0 +1,38 @@
+#include "game/mechanics/joint_loss/joint_loss_watcher.h"
+
+#include "game/flow/main_controller.h"
+#include "platform/audio/audio_source.h"
+#include "platform/engine/debug.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/lifecycle.h"
+#include "platform/engine/type_registry.h"
+#include "platform/physics/joint_2d.h"
+
+TF_REGISTER(JointLossWatcher) { type.Base<tf::Behaviour>().Field("onetime", &JointLossWatcher::onetime); }
+
+void JointLossWatcher::OnEnable() {
+  if (armed_) return;
+  armed_ = true;
+  hingeJoint = GetComponent<tf::HingeJoint2D>();
+  watching_ = hingeJoint != nullptr;
+  if (!watching_)
+    tf::Debug::LogError(gameObject().name() + ": " + std::string(TypeName()) +
+                        " found no HingeJoint2D on its object and watches nothing");
+  Arm();
+}
+
+void JointLossWatcher::FixedUpdate() {
+  BeforeLossCheck();
+  if (!watching_ || !onetime || hingeJoint) return;
+  onetime = false;
+  OnJointLost();
+}
+
+void JointLossWatcher::DestroyOwnJoint() {
+  if (auto* joint = GetComponent<tf::HingeJoint2D>()) tf::Destroy(joint);
+}
+
+void JointLossWatcher::PlayJointBreakSound() {
+  if (_MainController::instance && _MainController::instance->JointBreakSound)
+    _MainController::instance->JointBreakSound->Play();
+}

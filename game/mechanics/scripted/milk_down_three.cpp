@@ -1,0 +1,41 @@
+#include "game/mechanics/scripted/milk_down_three.h"
+
+#include "game/mechanics/scripted/milk_out_bucket.h"
+#include "platform/audio/audio_source.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/type_registry.h"
+#include "platform/physics/collider_2d.h"
+#include "platform/render/particle_system.h"
+
+TF_REGISTER(MilkDownThree) {
+  type.Base<tf::Behaviour>()
+      .Field("MilkPar", &MilkDownThree::MilkPar)
+      .Field("MilkSound", &MilkDownThree::MilkSound)
+      .Field("milkOutBucket", &MilkDownThree::milkOutBucket)
+      .Field("isMilkOut", &MilkDownThree::isMilkOut)
+      .Field("isThanPressed", &MilkDownThree::isThanPressed)
+      .Field("thanNumber", &MilkDownThree::thanNumber);
+}
+
+void MilkDownThree::OnMouseDown() {
+  if (MilkPar) {
+    MilkPar->gameObject().SetActive(true);
+    MilkPar->Play();
+  }
+  if (MilkSound && !MilkSound->isPlaying() && MilkSound->isActiveAndEnabled()) MilkSound->Play();
+  isThanPressed = true;
+}
+
+void MilkDownThree::OnMouseUp() {
+  isThanPressed = false;
+  if (MilkPar) MilkPar->Stop();
+  if (MilkSound) MilkSound->Stop();
+}
+
+void MilkDownThree::OnTriggerEnter2D(tf::Collider2D& other) {
+  if (!other.CompareTag("Sticky") || !isThanPressed || isMilkOut) return;
+  isMilkOut = true;
+  if (!milkOutBucket) return;
+  // A teat number the bucket does not list is reported and fills nothing.
+  if (milkOutBucket->MarkMilked(thanNumber)) milkOutBucket->makeFillBucket();
+}

@@ -1,0 +1,54 @@
+#include "game/mechanics/tool_strikes/nail_hit_col.h"
+
+#include "game/flow/haptic_pulse.h"
+#include "game/mechanics/tool_strikes/nail_hit_level.h"
+#include "game/mechanics/tool_strikes/tool_strike.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/lifecycle.h"
+#include "platform/engine/transform.h"
+#include "platform/engine/type_registry.h"
+#include "platform/physics/collider_2d.h"
+#include "platform/physics/rigidbody_2d.h"
+#include "platform/render/particle_system.h"
+#include "platform/tween/tween.h"
+
+TF_REGISTER(NailHitCol) {
+  type.Base<tf::Behaviour>()
+      .Field("onetime", &NailHitCol::onetime)
+      .Field("hitParticles", &NailHitCol::hitParticles)
+      .Field("yPos", &NailHitCol::yPos)
+      .Field("nailHitLevel", &NailHitCol::nailHitLevel)
+      .Field("counter", &NailHitCol::counter)
+      .Field("vilocity", &NailHitCol::vilocity)
+      .Operation("enableHit", &NailHitCol::enableHit);
+}
+
+namespace {
+constexpr float MinSpeed = 10;
+constexpr float SinkPerBlow = 0.76f;
+}  // namespace
+
+void NailHitCol::OnEnable() {
+  if (yPosRead_) return;
+  yPosRead_ = true;
+  yPos = transform().localPosition().y;
+}
+
+void NailHitCol::OnTriggerEnter2D(tf::Collider2D& other) {
+  if (!ToolStrikes::IsStrikingPart(other)) return;
+  if (!(ToolStrikes::VelocityOf(vilocity).Magnitude() > MinSpeed) || !onetime) return;
+  HapticPulse::IfEnabled(&gameObject());
+  if (hitParticles) hitParticles->Play();
+  if (nailHitLevel) nailHitLevel->playHitSound();
+  yPos -= SinkPerBlow;
+  tf::Tweens::LocalMoveY(transform(), yPos, 0.1f);
+  Invoke("enableHit", 1.0f);
+  if (++counter >= 2) {
+    if (auto* collider = GetComponent<tf::Collider2D>()) tf::Destroy(collider);
+    if (nailHitLevel) nailHitLevel->NailHit();
+  } else {
+    onetime = false;
+  }
+}
+
+void NailHitCol::enableHit() { onetime = true; }

@@ -1,0 +1,260 @@
+#include "platform/render/sprite_shape_mesh.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "platform/engine/transform.h"
+#include "platform/render/renderer.h"
+#include "platform/render/sprite.h"
+
+namespace tf {
+namespace {
+
+float Cross(Vector2 a, Vector2 b, Vector2 c) { return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x); }
+float Cross(Vector2 a, Vector2 b) { return a.x * b.y - a.y * b.x; }
+Vector2 Left(Vector2 d) { return {-d.y, d.x}; }
+Vector2 Rotated(Vector2 v, float radians) {
+  float c = std::cos(radians), s = std::sin(radians);
+  return {v.x * c - v.y * s, v.x * s + v.y * c};
+}
+
+float SignedArea(const std::vector<Vector2>& p) {
+  float area = 0;
+  for (size_t i = 0, n = p.size(); i < n; ++i) area += Cross(p[i], p[(i + 1) % n]);
+  return area * 0.5f;
+}
+
+// Turns sharper than this are rounded instead of mitred.
+constexpr float MaxMitreTurn = Pi / 2;
+// Angle of one slice of a rounded join.
+constexpr float RoundSlice = Pi / 8;
+
+// One cut across the edge band: the band runs from centre + offset (the sprites' top) to
+// centre - offset, at `u` tile lengths along the edge.
+struct Section {
+  Vector2 centre, offset;
+  float u = 0;
+};
+
+std::vector<Section> EdgeSections(const std::vector<OutlinePoint>& outline, bool closed, float width, float tileLength,
+                                  float topSide) {
+  std::vector<OutlinePoint> p;
+  p.reserve(outline.size());
+  for (const OutlinePoint& o : outline)
+    if (p.empty() || Vector2::Distance(p.back().position, o.position) > 1e-5f) p.push_back(o);
+  if (closed && p.size() > 2 && Vector2::Distance(p.back().position, p.front().position) <= 1e-5f) p.pop_back();
+  int n = static_cast<int>(p.size());
+  std::vector<Section> out;
+  if (n < 2) return out;
+  int segments = closed ? n : n - 1;
+  std::vector<Vector2> dir(segments);
+  std::vector<float> along(n + 1, 0);
+  for (int s = 0; s < segments; ++s) {
+    Vector2 d = p[(s + 1) % n].position - p[s].position;
+    dir[s] = d.Normalized();
+    along[s + 1] = along[s] + d.Magnitude();
+  }
+  // A closed edge holds a whole number of tiles, so its end meets its start without a seam.
+  float total = along[segments];
+  if (closed) tileLength = total / std::max(1.0f, std::round(total / tileLength));
+
+  out.reserve(static_cast<size_t>(n) * 2 + 1);
+  auto emit = [&](int i, float u) {
+    float half = width * p[i % n].height * 0.5f * topSide;
+    Vector2 centre = p[i % n].position;
+    bool hasIn = closed || i > 0, hasOut = closed || i < n - 1;
+    Vector2 in = hasIn ? dir[(i + segments - 1) % segments] : dir[0];
+    Vector2 outDir = hasOut ? dir[i % segments] : dir[segments - 1];
+    float turn = std::atan2(Cross(in, outDir), Vector2::Dot(in, outDir));
+    if (!hasIn || !hasOut || std::abs(turn) <= MaxMitreTurn) {
+      Vector2 mitre = (Left(in) + Left(outDir)).Normalized();
+      float stretch = 1 / std::max(Vector2::Dot(mitre, Left(in)), std::cos(MaxMitreTurn / 2));
+      out.push_back({centre, mitre * (half * stretch), u});
+      return;
+    }
+    int slices = static_cast<int>(std::ceil(std::abs(turn) / RoundSlice));
+    for (int k = 0; k <= slices; ++k) out.push_back({centre, Rotated(Left(in), turn * k / slices) * half, u});
+  };
+  for (int i = 0; i < n; ++i) emit(i, along[i] / tileLength);
+  if (closed) emit(n, total / tileLength);
+  return out;
+}
+
+ShapeMeshPart& PartFor(std::vector<ShapeMeshPart>& parts, Texture* texture) {
+  for (ShapeMeshPart& part : parts)
+    if (part.texture == texture) return part;
+  parts.push_back({texture, {}, {}});
+  return parts.back();
+}
+
+void AddEdgeQuad(SpriteShapeMesh& mesh, const ShapeStyle& style, const Section& a, const Section& b, int tile) {
+  const Sprite* sprite =
+      style.edgeSprites.empty() ? nullptr : style.edgeSprites[static_cast<size_t>(tile) % style.edgeSprites.size()];
+  float uv[4] = {0, 0, 0, 0};
+  if (sprite) sprite->UV(uv);
+  auto x = [&](float u) { return uv[0] + (u - tile) * (uv[2] - uv[0]); };
+  ShapeMeshPart& part = PartFor(mesh.edge, sprite ? sprite->texture() : nullptr);
+  int base = static_cast<int>(part.vertices.size());
+  part.vertices.push_back({a.centre + a.offset, style.edgeColor, {x(a.u), uv[1]}});
+  part.vertices.push_back({b.centre + b.offset, style.edgeColor, {x(b.u), uv[1]}});
+  part.vertices.push_back({b.centre - b.offset, style.edgeColor, {x(b.u), uv[3]}});
+  part.vertices.push_back({a.centre - a.offset, style.edgeColor, {x(a.u), uv[3]}});
+  for (int k : {0, 1, 2, 0, 2, 3}) part.indices.push_back(base + k);
+}
+
+Section Between(const Section& a, const Section& b, float u) {
+  float t = (u - a.u) / (b.u - a.u);
+  return {Vector2::Lerp(a.centre, b.centre, t), Vector2::Lerp(a.offset, b.offset, t), u};
+}
+
+void BuildEdge(SpriteShapeMesh& mesh, const std::vector<OutlinePoint>& outline, bool closed, const ShapeStyle& style,
+               float topSide) {
+  // A plain band has nothing to repeat, so it is one tile however long.
+  float tileLength = std::numeric_limits<float>::max();
+  if (!style.edgeSprites.empty() && style.edgeSprites[0]) {
+    Vector2 size = style.edgeSprites[0]->worldSize();
+    tileLength = size.y > 0 ? std::max(style.edgeWidth * size.x / size.y, 1e-3f) : style.edgeWidth;
+  }
+  std::vector<Section> sections = EdgeSections(outline, closed, style.edgeWidth, tileLength, topSide);
+  for (size_t i = 0; i + 1 < sections.size(); ++i) {
+    Section a = sections[i];
+    const Section& b = sections[i + 1];
+    // Each sprite covers one tile: a quad that crosses into the next tile is cut there.
+    int tile = static_cast<int>(std::floor(a.u));
+    while (b.u > tile + 1) {
+      Section cut = Between(a, b, static_cast<float>(tile + 1));
+      AddEdgeQuad(mesh, style, a, cut, tile);
+      a = cut;
+      ++tile;
+    }
+    AddEdgeQuad(mesh, style, a, b, tile);
+  }
+}
+
+// A fan from `centre` covers the polygon exactly when every edge faces the centre and the edges
+// go round it once.
+bool SeenWholeFrom(Vector2 centre, const std::vector<Vector2>& p, float winding) {
+  float turned = 0;
+  for (size_t i = 0, n = p.size(); i < n; ++i) {
+    Vector2 a = p[i] - centre, b = p[(i + 1) % n] - centre;
+    if (Cross(a, b) * winding <= 0) return false;
+    turned += std::atan2(Cross(a, b), Vector2::Dot(a, b));
+  }
+  return std::abs(std::abs(turned) - 2 * Pi) < 0.01f;
+}
+
+void BuildFill(SpriteShapeMesh& mesh, const std::vector<OutlinePoint>& outline, const ShapeStyle& style) {
+  std::vector<Vector2> p(outline.size());
+  for (size_t i = 0; i < outline.size(); ++i) p[i] = outline[i].position;
+  float area = SignedArea(p);
+  if (p.size() < 3 || area == 0) return;
+  Vector2 lo = p[0], hi = p[0], mean;
+  for (Vector2 q : p) {
+    lo = {std::min(lo.x, q.x), std::min(lo.y, q.y)};
+    hi = {std::max(hi.x, q.x), std::max(hi.y, q.y)};
+    mean += q / static_cast<float>(p.size());
+  }
+  ShapeMeshPart& fill = mesh.fill;
+  fill.texture = style.fillTexture;
+  if (SeenWholeFrom(mean, p, area > 0 ? 1.0f : -1.0f)) {
+    int centre = static_cast<int>(p.size());
+    for (int i = 0; i < centre; ++i) fill.indices.insert(fill.indices.end(), {centre, i, (i + 1) % centre});
+    p.push_back(mean);
+  } else {
+    fill.indices = Triangulate(p);
+  }
+  // The fill texture is stretched once over the shape's bounds (the offset slides it).
+  Vector2 extent{std::max(hi.x - lo.x, 1e-3f), std::max(hi.y - lo.y, 1e-3f)};
+  fill.vertices.resize(p.size());
+  for (size_t i = 0; i < p.size(); ++i) {
+    Vector2 uv{(p[i].x - lo.x) / extent.x + style.fillOffset.x, 1 - (p[i].y - lo.y) / extent.y + style.fillOffset.y};
+    fill.vertices[i] = {p[i], style.fillColor, uv};
+  }
+}
+
+}  // namespace
+
+int SpriteShapeMesh::triangleCount() const {
+  size_t indices = fill.indices.size();
+  for (const ShapeMeshPart& part : edge) indices += part.indices.size();
+  return static_cast<int>(indices / 3);
+}
+
+SpriteShapeMesh BuildSpriteShapeMesh(const std::vector<OutlinePoint>& outline, bool closed, const ShapeStyle& style) {
+  SpriteShapeMesh mesh;
+  if (outline.size() < 2) return mesh;
+  if (closed && style.fill) BuildFill(mesh, outline, style);
+  if (style.edgeWidth > 0) {
+    // Sprites keep their top outwards: on the right of the direction of travel for a
+    // counter-clockwise loop, on the left for anything else.
+    float topSide = 1;
+    if (closed) {
+      std::vector<Vector2> p(outline.size());
+      for (size_t i = 0; i < outline.size(); ++i) p[i] = outline[i].position;
+      if (SignedArea(p) > 0) topSide = -1;
+    }
+    BuildEdge(mesh, outline, closed, style, topSide);
+  }
+  return mesh;
+}
+
+void DrawSpriteShapeMesh(const SpriteShapeMesh& mesh, const Transform& transform, const RenderView& view) {
+  auto draw = [&](const ShapeMeshPart& part) {
+    if (part.indices.empty()) return;
+    std::vector<Vertex2D> v(part.vertices);
+    for (Vertex2D& vertex : v) vertex.position = view.ToDraw(transform.TransformPoint(vertex.position));
+    Graphics::DrawTriangles(part.texture, v.data(), static_cast<int>(v.size()), part.indices.data(),
+                            static_cast<int>(part.indices.size()));
+  };
+  draw(mesh.fill);
+  for (const ShapeMeshPart& part : mesh.edge) draw(part);
+}
+
+std::vector<int> Triangulate(const std::vector<Vector2>& polygon) {
+  int n = static_cast<int>(polygon.size());
+  std::vector<int> out;
+  if (n < 3) return out;
+  float winding = SignedArea(polygon) >= 0 ? 1.0f : -1.0f;
+  std::vector<int> prev(n), next(n);
+  for (int i = 0; i < n; ++i) prev[i] = (i + n - 1) % n, next[i] = (i + 1) % n;
+  auto turn = [&](int i) { return Cross(polygon[prev[i]], polygon[i], polygon[next[i]]) * winding; };
+  // Only reflex corners can lie inside an ear, and clipping an ear never makes a corner reflex,
+  // so the ear test looks at a list that only shrinks.
+  std::vector<int> reflex;
+  for (int i = 0; i < n; ++i)
+    if (turn(i) < 0) reflex.push_back(i);
+  std::vector<bool> removed(n, false);
+  auto isEar = [&](int i) {
+    Vector2 a = polygon[prev[i]], b = polygon[i], c = polygon[next[i]];
+    for (int r : reflex) {
+      if (r == prev[i] || r == next[i]) continue;
+      Vector2 q = polygon[r];
+      if (Cross(a, b, q) * winding >= 0 && Cross(b, c, q) * winding >= 0 && Cross(c, a, q) * winding >= 0) return false;
+    }
+    return true;
+  };
+  int remaining = n, i = 0, stalled = 0;
+  while (remaining > 3 && stalled <= remaining) {
+    float t = turn(i);
+    bool collinear = std::abs(t) <= 1e-9f;
+    if (!collinear && (t < 0 || !isEar(i))) {
+      i = next[i];
+      ++stalled;
+      continue;
+    }
+    if (!collinear) out.insert(out.end(), {prev[i], i, next[i]});
+    removed[i] = true;
+    int a = prev[i], b = next[i];
+    next[a] = b;
+    prev[b] = a;
+    --remaining;
+    std::erase_if(reflex, [&](int r) { return removed[r] || turn(r) >= 0; });
+    stalled = 0;
+    i = a;
+  }
+  if (remaining == 3 && std::abs(turn(i)) > 1e-9f) out.insert(out.end(), {prev[i], i, next[i]});
+  return out;
+}
+
+}  // namespace tf

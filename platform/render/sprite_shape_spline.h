@@ -1,0 +1,78 @@
+#pragma once
+// SpriteShapeSpline: the editable control points of a sprite shape, each with its own tangent
+// mode and edge height, and the outline sampled from them.
+//
+// A span between two points is a cubic curve. At a Continuous point the curve passes smoothly:
+// its direction there is that from the previous to the next point, and each side's handle is a
+// third of its own span, so a short span next to a long one cannot overshoot into a loop. At a
+// Linear point the curve meets the point in a corner, and a span between two Linear points is
+// straight. Points that repeat their predecessor are dropped when sampling, so duplicates make
+// neither cusps nor zero-length edges.
+
+#include <vector>
+
+#include "platform/engine/field_codec.h"
+#include "platform/engine/math.h"
+
+namespace tf {
+
+enum class ShapeTangentMode { Linear, Continuous };
+
+struct SplinePoint {
+  Vector3 position;
+  ShapeTangentMode tangentMode = ShapeTangentMode::Continuous;
+  /// Multiplies the profile's edge width at this point; 0 narrows the edge to nothing there.
+  float height = 1;
+};
+
+/// One vertex of a sampled outline.
+struct OutlinePoint {
+  Vector2 position;
+  /// The edge height, interpolated along each span.
+  float height = 1;
+};
+
+class SpriteShapeSpline {
+ public:
+  /// Removes every point.
+  void Clear() { points_.clear(); }
+  int GetPointCount() const { return static_cast<int>(points_.size()); }
+  /// Adds a point after the last one, Continuous with height 1; returns its index.
+  int AppendPoint(Vector3 position);
+  /// Inserts a point before `index` (0..count; count appends); false and one error line when
+  /// `index` is outside that range.
+  bool InsertPointAt(int index, Vector3 position);
+
+  /// Setters log one error line and change nothing for an index outside 0..count-1; getters
+  /// return the default point's value there.
+  void SetPosition(int index, Vector3 position);
+  Vector3 GetPosition(int index) const;
+  void SetTangentMode(int index, ShapeTangentMode mode);
+  ShapeTangentMode GetTangentMode(int index) const;
+  /// Negative heights are taken as 0.
+  void SetHeight(int index, float height);
+  float GetHeight(int index) const;
+
+  const std::vector<SplinePoint>& points() const { return points_; }
+  void SetPoints(std::vector<SplinePoint> points) { points_ = std::move(points); }
+
+  /// The outline through the points, `detail` samples per curved span (straight spans take
+  /// one), in the points' own space. A closed outline does not repeat its first point. Fewer
+  /// than two distinct points give an empty outline. Cost is linear in the points.
+  std::vector<OutlinePoint> Sample(bool closed, int detail) const;
+
+ private:
+  bool Check(int index, const char* what) const;
+  std::vector<SplinePoint> points_;
+};
+
+/// Content form of a point: {"position": [x, y], "tangentMode": "Linear", "height": 0.5}, every
+/// member but "position" optional.
+template <>
+struct FieldCodec<SplinePoint> {
+  static bool Read(const nlohmann::json& j, SplinePoint& v, ReadContext& ctx);
+  static void Write(const SplinePoint& v, nlohmann::json& j);
+  static void Copy(const SplinePoint& from, SplinePoint& to, CloneContext&) { to = from; }
+};
+
+}  // namespace tf

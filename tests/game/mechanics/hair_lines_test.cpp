@@ -1,0 +1,230 @@
+// Hair lines through swinging chains, soft shapes on moving points and the chain-linking tool.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/mechanics/hair_lines/bones_helper.h"
+#include "game/mechanics/hair_lines/hair_generator.h"
+#include "game/mechanics/hair_lines/hair_generator2_line.h"
+#include "game/mechanics/hair_lines/shape_formation.h"
+#include "platform/engine/debug.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/lifecycle.h"
+#include "platform/engine/transform.h"
+#include "platform/physics/collider_2d.h"
+#include "platform/physics/joint_2d.h"
+#include "platform/physics/rigidbody_2d.h"
+#include "platform/render/line_renderer.h"
+#include "platform/render/sprite_shape_controller.h"
+#include "tests/support/engine_fixture.h"
+
+namespace tf::testing {
+namespace {
+
+class HairLinesTest : public EngineTest {
+ protected:
+  /// A hair of `links` bodies held out level from a hinge to the world at (0, 0), each hinged
+  /// to the one before, so that it falls and swings.
+  std::vector<Ref<Transform>> SwingingChain(int links) {
+    std::vector<Ref<Transform>> joints;
+    Rigidbody2D* before = nullptr;
+    for (int i = 0; i < links; ++i) {
+      GameObject* link = GameObject::Create("Link" + std::to_string(i));
+      link->transform().SetPosition({0.5f * (i + 1), 0, 0});
+      auto* body = link->AddComponent<Rigidbody2D>();
+      body->mass = 0.1f;
+      link->AddComponent<CircleCollider2D>()->radius = 0.1f;
+      auto* hinge = link->AddComponent<HingeJoint2D>();
+      hinge->anchor = {-0.25f, 0};
+      hinge->SetConnectedBody(before);
+      before = body;
+      joints.push_back(&link->transform());
+    }
+    return joints;
+  }
+
+  static LineRenderer* Line(const std::string& name, int points) {
+    auto* line = GameObject::Create(name)->AddComponent<LineRenderer>();
+    line->SetPositionCount(points);
+    return line;
+  }
+
+  /// A behaviour of type T built on an inactive object, so its fields are set before it wakes.
+  template <class T>
+  T* Inactive(const std::string& name) {
+    GameObject* o = GameObject::Create(name);
+    o->SetActive(false);
+    return o->AddComponent<T>();
+  }
+};
+
+void ExpectOnJoints(const LineRenderer& line, const std::vector<Ref<Transform>>& joints, int frame) {
+  for (size_t i = 0; i < joints.size(); ++i) {
+    Vector3 p = joints[i]->position();
+    EXPECT_EQ(line.GetPosition(static_cast<int>(i)), Vector3(p.x, p.y, -1)) << "point " << i << ", frame " << frame;
+  }
+}
+
+TEST_F(HairLinesTest, LinesFollowTheirSwingingChainInTheSameFrameOneUnitTowardsTheCamera) {
+  std::vector<Ref<Transform>> chain = SwingingChain(4);
+  auto* single = Inactive<HairGenerator>("Hair");
+  single->HairJoints = chain;
+  single->_line = Line("HairLine", 4);
+  auto* twin = Inactive<HairGenerator2Line>("Hair2");
+  twin->HairJoints = chain;
+  twin->_line1 = Line("Strand", 4);
+  twin->_line2 = Line("Highlight", 4);
+  single->gameObject().SetActive(true);
+  twin->gameObject().SetActive(true);
+  ExpectOnJoints(*single->_line, chain, 0);
+
+  Vector3 tipBefore = chain.back()->position();
+  for (int frame = 1; frame <= 30; ++frame) {
+    Frames(1);
+    ExpectOnJoints(*single->_line, chain, frame);
+    ExpectOnJoints(*twin->_line1, chain, frame);
+    ExpectOnJoints(*twin->_line2, chain, frame);
+  }
+  EXPECT_GT(Vector3::Distance(chain.back()->position(), tipBefore), 0.3f) << "the chain did swing";
+}
+
+TEST_F(HairLinesTest, ALineAuthoredWithTheWrongPointCountIsReportedOnceAndLeftAlone) {
+  struct Case {
+    std::string name;
+    int points;  // -1: no line
+  };
+  for (const Case& c : std::vector<Case>{{"no line", -1}, {"too few points", 2}, {"too many points", 5}}) {
+    SCOPED_TRACE(c.name);
+    std::vector<Ref<Transform>> chain = SwingingChain(3);
+    LogCapture log;
+    auto* hair = Inactive<HairGenerator>("Hair");
+    hair->HairJoints = chain;
+    LineRenderer* line = c.points < 0 ? nullptr : Line("HairLine", c.points);
+    hair->_line = line;
+    hair->gameObject().SetActive(true);
+    Frames(10);
+    EXPECT_EQ(log.Count(LogType::Error), 1) << "one line, and no out-of-range point writes";
+    EXPECT_EQ(log.Count(LogType::Error, "Hair: HairGenerator._line"), 1);
+    if (line) {
+      EXPECT_EQ(line->positionCount(), c.points) << "the point count is level data";
+      for (int i = 0; i < c.points; ++i) EXPECT_EQ(line->GetPosition(i), Vector3{}) << i;
+    }
+  }
+}
+
+TEST_F(HairLinesTest, APluckedLinkLeavesItsPointWhereItWasLastDrawn) {
+  std::vector<Ref<Transform>> chain = SwingingChain(3);
+  auto* hair = Inactive<HairGenerator>("Hair");
+  hair->HairJoints = chain;
+  hair->_line = Line("HairLine", 3);
+  hair->gameObject().SetActive(true);
+  Frames(5);
+  LogCapture log;
+  Destroy(&chain[2]->gameObject());
+  Frames(1);
+  Vector3 lastDrawn = hair->_line->GetPosition(2);
+  Frames(5);
+  EXPECT_EQ(hair->_line->GetPosition(2), lastDrawn);
+  EXPECT_EQ(log.Count(LogType::Error), 0);
+  Vector3 p = chain[0]->position();
+  EXPECT_EQ(hair->_line->GetPosition(0), Vector3(p.x, p.y, -1)) << "the rest still follows";
+}
+
+class ShapeFormationTest : public HairLinesTest {
+ protected:
+  SpriteShapeController* Controller() {
+    GameObject* o = GameObject::Create("Shape");
+    o->SetActive(false);
+    auto* controller = o->AddComponent<SpriteShapeController>();
+    controller->points = {{{-1, 0, 0}}, {{0, 1, 0}}, {{1, 0, 0}}};
+    o->SetActive(true);
+    return controller;
+  }
+  static std::vector<Ref<Transform>> Points(int count) {
+    std::vector<Ref<Transform>> points;
+    for (int i = 0; i < count; ++i) {
+      GameObject* p = GameObject::Create("P" + std::to_string(i));
+      p->transform().SetPosition({2.0f * i, 3, 0});
+      points.push_back(&p->transform());
+    }
+    return points;
+  }
+};
+
+TEST_F(ShapeFormationTest, TheSplineFollowsItsPointsEveryPhysicsStep) {
+  SpriteShapeController* controller = Controller();
+  controller->spline().SetTangentMode(0, ShapeTangentMode::Linear);
+  std::vector<Ref<Transform>> points = Points(4);
+  auto* shape = Inactive<ShapeFormation>("Former");
+  shape->spriteShapeController = controller;
+  shape->shapePoints = points;
+  shape->gameObject().SetActive(true);
+  ASSERT_EQ(controller->spline().GetPointCount(), 4) << "the spline is replaced by one point per transform";
+  EXPECT_EQ(controller->spline().GetPosition(3), Vector3(6, 3, 0));
+
+  points[1]->SetPosition({2, 5, 0});
+  int rebuilds = controller->rebuildCount();
+  RunFor(0.1);
+  EXPECT_GE(controller->rebuildCount() - rebuilds, 4) << "one rebuild per physics step";
+  EXPECT_EQ(controller->spline().GetPosition(1), Vector3(2, 5, 0));
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(controller->spline().GetTangentMode(i), ShapeTangentMode::Continuous) << i;
+    EXPECT_FLOAT_EQ(controller->spline().GetHeight(i), 0.5f) << i;
+  }
+  EXPECT_FALSE(controller->mesh().edge.empty());
+}
+
+TEST_F(ShapeFormationTest, WithoutAControllerOrWithOnePointItLogsOnceAndNeverRebuilds) {
+  for (bool withController : {false, true}) {
+    SCOPED_TRACE(withController ? "one point" : "no controller");
+    SpriteShapeController* controller = Controller();
+    int rebuilds = controller->rebuildCount();
+    LogCapture log;
+    auto* shape = Inactive<ShapeFormation>("Former");
+    shape->shapePoints = Points(withController ? 1 : 3);
+    if (withController) shape->spriteShapeController = controller;
+    shape->gameObject().SetActive(true);
+    RunFor(0.1);
+    shape->SetEnabled(false);
+    shape->SetEnabled(true);
+    RunFor(0.1);
+    EXPECT_EQ(log.Count(LogType::Error, "Sprite Shape Controller or shape points not set!"), 1);
+    EXPECT_EQ(controller->rebuildCount(), rebuilds);
+    ASSERT_EQ(controller->spline().GetPointCount(), 3) << "the authored points stay";
+    EXPECT_EQ(controller->spline().GetPosition(1), Vector3(0, 1, 0));
+  }
+}
+
+TEST_F(HairLinesTest, AssignJointsLinksEachBodyToTheNextAndLeavesTheLastJointAlone) {
+  std::vector<Ref<Rigidbody2D>> bodies;
+  std::vector<Ref<HingeJoint2D>> joints;
+  for (int i = 0; i < 3; ++i) {
+    GameObject* bone = GameObject::Create("Bone" + std::to_string(i));
+    bone->transform().SetPosition({0, -1.0f * i, 0});
+    bodies.push_back(bone->AddComponent<Rigidbody2D>());
+    joints.push_back(bone->AddComponent<HingeJoint2D>());
+  }
+  GameObject* scalp = GameObject::Create("Scalp");
+  auto* scalpBody = scalp->AddComponent<Rigidbody2D>();
+  joints[2]->SetConnectedBody(scalpBody);
+  auto* helper = GameObject::Create("Bones")->AddComponent<BonesHelper>();
+  helper->allbodies = bodies;
+  helper->alljoints = joints;
+
+  helper->AssignJoints();
+  EXPECT_EQ(joints[0]->connectedBody.get(), bodies[1].get());
+  EXPECT_EQ(joints[1]->connectedBody.get(), bodies[2].get());
+  EXPECT_EQ(joints[2]->connectedBody.get(), scalpBody) << "the last body's joint is left alone";
+
+  LogCapture log;
+  helper->alljoints = {joints[0]};
+  joints[0]->SetConnectedBody(nullptr);
+  helper->AssignJoints();
+  EXPECT_EQ(log.Count(LogType::Error, "BonesHelper.alljoints has 1 joints for 3 bodies"), 1);
+  EXPECT_EQ(joints[0]->connectedBody.get(), bodies[1].get()) << "what can be linked still is";
+}
+
+}  // namespace
+}  // namespace tf::testing
