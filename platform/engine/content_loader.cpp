@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 
 #include "platform/engine/debug.h"
@@ -355,8 +356,37 @@ class Builder {
     errors_.push_back(ctx_.file() + ": " + path + ": " + what);
   }
 
+  // Limits that types state about their content (TypeBuilder::Check), over everything this
+  // document built, placed prefabs included. Only the outermost document checks: a placement's
+  // overrides are filled in after the prefab it places was built.
+  void CheckContent() {
+    std::set<const GameObject*> visited;
+    std::vector<const GameObject*> pending(built_.begin(), built_.end());
+    while (!pending.empty()) {
+      const GameObject* object = pending.back();
+      pending.pop_back();
+      if (!visited.insert(object).second) continue;
+      for (const auto& component : object->components()) {
+        for (const TypeInfo* t = TypeRegistry::Find(typeid(*component)); t; t = TypeRegistry::Find(t->base)) {
+          if (!t->check) continue;
+          if (std::string problem = t->check(*component); !problem.empty())
+            errors_.push_back(ctx_.file() + ": " + HierarchyPath(*object) + "/" + t->name + ": " + problem);
+        }
+      }
+      for (int i = 0; i < object->transform().childCount(); ++i)
+        pending.push_back(&object->transform().GetChild(i)->gameObject());
+    }
+  }
+
+  static std::string HierarchyPath(const GameObject& object) {
+    std::string path = object.name();
+    for (const Transform* p = object.transform().parent(); p; p = p->parent()) path = p->gameObject().name() + "/" + path;
+    return path;
+  }
+
   BuildResult Finish(Transform* parent) {
     BuildResult result;
+    if (runningBuilds == 1 && ctx_.errors().empty() && errors_.empty()) CheckContent();
     result.errors = ctx_.errors();
     result.errors.insert(result.errors.end(), errors_.begin(), errors_.end());
     if (!result.ok()) {

@@ -58,6 +58,9 @@ struct TypeInfo {
   std::function<bool(const Object&)> isInstance;
   /// UpdateHookBits the type overrides (components only).
   std::uint8_t updateHooks = 0;
+  /// What is wrong with a loaded instance's content ("" when nothing), set through
+  /// TypeBuilder::Check; the content loader refuses a document whose objects fail it.
+  std::function<std::string(const Object&)> check;
 
   /// Field or operation of this type or of a registered base; nullptr when absent.
   const FieldInfo* FindField(std::string_view field) const;
@@ -100,6 +103,14 @@ class TypeBuilder {
         [member](const Object& from, Object& to, CloneContext& ctx) {
           FieldCodec<M>::Copy(static_cast<const C&>(from).*member, static_cast<C&>(to).*member, ctx);
         }});
+    return *this;
+  }
+
+  /// States a limit that content must keep (a list's length, a range): `problem` returns what is
+  /// wrong, naming the field ("expected at least 2 entries in \"joints\", found 1"), or "" when
+  /// the instance is fine. It runs once the whole document is filled in, before anything wakes.
+  TypeBuilder& Check(std::string (*problem)(const C&)) {
+    info_.check = [problem](const Object& o) { return problem(static_cast<const C&>(o)); };
     return *this;
   }
 

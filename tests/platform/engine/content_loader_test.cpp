@@ -53,6 +53,18 @@ TF_REGISTER(Probe, "TestProbe") {
       .Operation("Hit", &Probe::Hit);
 }
 
+// A type that states a limit on its content: at least two points.
+class LimitedProbe : public Behaviour {
+ public:
+  std::vector<Vector2> points;
+};
+TF_REGISTER(LimitedProbe, "TestLimitedProbe") {
+  type.Base<Behaviour>().Field("points", &LimitedProbe::points).Check([](const LimitedProbe& p) {
+    return p.points.size() >= 2 ? std::string()
+                                : "expected at least 2 entries in \"points\", found " + std::to_string(p.points.size());
+  });
+}
+
 class Settings : public ScriptableObject {
  public:
   std::string title = "default";
@@ -73,6 +85,37 @@ class ContentLoaderTest : public testing::EngineTest {
     awakeCount = 0;
   }
 };
+
+// A stated limit is checked once the whole document is filled in: a placement may complete what
+// its prefab leaves open, and content that breaks it is refused with one line naming the field.
+TEST_F(ContentLoaderTest, StatedLimitsAreCheckedOnTheFilledInDocument) {
+  const struct {
+    const char* objects;
+    const char* error;  // "" when the document loads
+  } cases[] = {
+      {R"({"name": "Mine", "components": [{"type": "TestLimitedProbe", "points": [[0, 0], [1, 1]]}]})", ""},
+      {R"({"name": "Mine", "components": [{"type": "TestLimitedProbe", "points": [[0, 0]]}]})",
+       "level.json: Mine/TestLimitedProbe: expected at least 2 entries in \"points\", found 1"},
+      {R"({"prefab": "Shells/Limited", "set": {"TestLimitedProbe": {"points": [[0, 0], [2, 0]]}}})", ""},
+      {R"({"id": "box", "name": "Box"}, {"prefab": "Shells/Limited", "parent": "box"})",
+       "level.json: Box/Limited/TestLimitedProbe: expected at least 2 entries in \"points\", found 0"},
+  };
+  for (const auto& c : cases) {
+    LogCapture log;
+    const size_t before = SceneManager::GetActiveScene().objects().size();
+    const nlohmann::json doc = nlohmann::json::parse(std::string(R"({"objects": [)") + c.objects + "]}");
+    BuildResult result = ContentLoader::Build(doc, "level.json", SceneManager::GetActiveScene());
+    if (std::string(c.error).empty()) {
+      EXPECT_TRUE(result.ok()) << c.objects << ": " << (result.ok() ? "" : result.errors.front());
+      continue;
+    }
+    ASSERT_EQ(result.errors.size(), 1u) << c.objects;
+    EXPECT_EQ(result.errors.front(), c.error);
+    EXPECT_EQ(log.Count(LogType::Error), 1);
+    EXPECT_EQ(SceneManager::GetActiveScene().objects().size(), before) << "nothing of the refused document stays";
+    EXPECT_EQ(awakeCount, 0);
+  }
+}
 
 TEST_F(ContentLoaderTest, PrefabWithReferencesNestedPrefabsListsEnumsAndWiredEvents) {
   GameObject* level = Instantiate(Resources::LoadPrefab("Prefabs/Level"));
