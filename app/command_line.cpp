@@ -40,7 +40,8 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, int& exitCode
       ->check(CLI::IsMember({"eea", "other"}));
   app.add_option("--consent-choice", line.consentChoice, "How the headless consent form is answered")
       ->check(CLI::IsMember({"accept", "reject"}));
-  app.add_flag("--accept-privacy", line.acceptPrivacy, "Press accept on the privacy-policy panel (headless runs)");
+  app.add_flag("--accept-privacy", line.acceptPrivacy, "Press accept on the privacy-policy panel");
+  app.add_flag("--verbose", line.verbose, "Show the full log on the console (it always goes to <data-dir>/device.log)");
 
   app.add_option("--level", line.level, "Play this level on its own, again after each win (a level resource name)");
   app.add_option("--replay", line.replay, "With --level: play a solution from each start of play; else a pointer script")
@@ -97,6 +98,9 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, int& exitCode
       }
       line.autoplay = static_cast<int>(line.autoplayLevels.size());
     }
+    // A run that plays itself answers the first launch's questions itself, in a window too.
+    line.acceptPrivacy = true;
+    line.answerConsentForm = true;
   }
   std::vector<std::string> named = line.autoplayLevels;
   if (!line.level.empty()) named.push_back(line.level);

@@ -26,7 +26,12 @@ struct CommandLine {
   std::string remoteConfig;  // FILE or URL of the remote-config template
   std::string consentRegion;  // "eea" or "other"
   std::string consentChoice;  // "accept" or "reject"
+  /// Press accept on the privacy panel; --autoplay sets it too, in a window as well.
   bool acceptPrivacy = false;
+  /// The consent form answers itself (/consent/choice) in a window too; set by --autoplay.
+  bool answerConsentForm = false;
+  /// The console shows every log line, not only what a person running the game cares about.
+  bool verbose = false;
 
   /// `--level NAME`: every game scene plays this level resource (listed in the catalogue or not).
   std::string level;

@@ -34,6 +34,7 @@ void ConfigureServices(const tf::CommandLine& line) {
   if (!line.consentRegion.empty()) tf::ServiceSettings::Override("/consent/region", line.consentRegion);
   if (!line.consentChoice.empty()) tf::ServiceSettings::Override("/consent/choice", line.consentChoice);
   if (line.acceptPrivacy) tf::ServiceSettings::Override("/privacy/autoAccept", true);
+  if (line.answerConsentForm) tf::ServiceSettings::Override("/consent/form/answerItself", true);
   if (!line.remoteConfig.empty()) tf::RemoteConfigStandIn::UseTemplate(line.remoteConfig);
 }
 
@@ -71,6 +72,7 @@ int main(int argc, char** argv) {
   int exitCode = 0;
   auto line = tf::ParseCommandLine(argc, argv, exitCode);
   if (!line) return exitCode;
+  tf::Debug::SetVerbose(line->verbose);
   if (line->journal)
     return tf::RunJournalCommand(line->dataDir, line->journalService, line->journalName, line->journalJson, std::cout);
 
@@ -81,6 +83,7 @@ int main(int argc, char** argv) {
                  "headless instead)\n";
     line->autoplay = 0;
     line->acceptPrivacy = true;
+    line->answerConsentForm = true;
   }
   // A level tried on its own with nothing to play it headless plays its own solution once.
   const bool levelSolution = !line->level.empty() && !line->replay.empty();

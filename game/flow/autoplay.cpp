@@ -13,6 +13,7 @@
 #include "game/flow/get_remote_levels.h"
 #include "game/flow/level_play.h"
 #include "game/flow/main_controller.h"
+#include "game/flow/selection_autoplay.h"
 #include "game/flow/solution.h"
 #include "platform/engine/application.h"
 #include "platform/engine/engine.h"
@@ -203,6 +204,8 @@ int Run(int count, const std::vector<std::string>& named, std::ostream& out, con
       ++failures;
     }
   }
+  // A returning player's way into a level, once per full run.
+  if (wholeCatalogue) failures += RunSelectionPath(out, limits);
   return failures == 0 ? 0 : 1;
 }
 

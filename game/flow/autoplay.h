@@ -4,7 +4,8 @@
 // the level ended in the state its solution states, and prints one line per level with its
 // result and frame-time figures. A level won some other way is a FAILED line naming what
 // differs. A run over the whole catalogue also reports catalogue levels it did not play (a
-// remote level order that left some out).
+// remote level order that left some out) and then goes once through the level list the way a
+// returning player does (game/flow/selection_autoplay.h).
 //
 // The caller initialises and boots the engine (headless, privacy accepted) and then hands over
 // the main loop: `return RunAutoplay(n, std::cout);` in place of Engine::Run.

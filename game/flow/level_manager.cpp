@@ -52,6 +52,7 @@ tf::Sequence LevelManager::Playing(std::string levelStartValue) {
   tf::Debug::Log("Start event sent");
   StartSequence(ShowToolsPanel());
   _MainController* controller = _MainController::instance;
+  if (controller) tf::Debug::Announce(controller->LevelCaption() + " started");
   if (controller) controller->StartSequence(controller->FadeAnim(0.6f));
   co_await tf::WaitSeconds(0.6f);
 

@@ -5,6 +5,7 @@
 #include "game/flow/btn_id.h"
 #include "game/flow/get_remote_levels.h"
 #include "game/flow/level_grid.h"
+#include "game/flow/main_controller.h"
 #include "game/flow/sdk_bridge.h"
 #include "game/flow/splash_obj.h"
 #include "platform/engine/debug.h"
@@ -47,9 +48,12 @@ int VisibleLevels() { return PlayerPrefs::GetInt("VisibleLevels"); }
 
 void LevelSelection::Start() {
   instance = this;
-  if (LevelNames.empty())
+  if (LevelNames.empty()) {
     LevelNames = GetRemoteLevels::Instance ? GetRemoteLevels::Instance->levelNames
                                            : GetRemoteLevels::ReadCatalogueFile(catalogue);
+    // The game scene's name table ends there too: a button past it would load no level.
+    if (LevelNames.size() > static_cast<size_t>(_MainController::LevelCount)) LevelNames.resize(_MainController::LevelCount);
+  }
   GetRemoteLevels::CopyInto(LevelNames);
   if (!PlayerPrefs::HasKey("Levels")) PlayerPrefs::SetInts({{"Levels", 1}, {"VisibleLevels", 1}});
   if (buttons.empty()) BuildButtons();
@@ -115,7 +119,7 @@ void LevelSelection::Unlock() {
 }
 
 // Entry v brings button v - 1 (the newest unlocked at progress v) to the middle of the view, as
-// far as the list can scroll; entry 0 shows the top.
+// far as the list can scroll; entry 0, and a button that shows whole at the top, keep the top.
 void LevelSelection::FillScrollValues() {
   tf::ScrollRect* list = Content ? Content->GetComponentInParent<tf::ScrollRect>() : nullptr;
   if (!list || buttons.empty()) return;
@@ -128,7 +132,8 @@ void LevelSelection::FillScrollValues() {
   for (const tf::Ref<tf::Button>& button : buttons) {
     if (!button) continue;
     const tf::UIRect rect = tf::RectTransform::Of(button->gameObject()).ScreenRect();
-    const float below = top - rect.center().y - view.height * 0.5f;
+    const bool showsAtTop = top - rect.y <= view.height;
+    const float below = showsAtTop ? 0 : top - rect.center().y - view.height * 0.5f;
     scrollValues.push_back(hidden > 0 ? 1 - std::clamp(below / hidden, 0.0f, 1.0f) : 1.0f);
   }
 }

@@ -35,7 +35,8 @@ class LevelSelection : public tf::Behaviour {
   /// entry. Authored empty, it is worked out from the laid-out list so that it always matches.
   std::vector<float> scrollValues;
   tf::Ref<tf::Scrollbar> scrollBar;
-  /// The level name table. Authored empty, it is the catalogue's list whole.
+  /// The level name table. Authored empty, it is the catalogue's list, up to the game scene's
+  /// LevelCount names.
   std::vector<std::string> LevelNames;
   /// Resource path of the shipped catalogue, read when no catalogue object exists.
   std::string catalogue = "Levels/catalogue";

@@ -135,10 +135,21 @@ void _MainController::LevelIncrease() {
   PlayerPrefs::SetInts({{"VisibleLevels", VisibleLevels() + 1}, {"Levels", levels > LevelCount ? 1 : levels}});
 }
 
+std::string _MainController::LevelCaption() const {
+  std::string caption = LevelTxt ? LevelTxt->text : "Level";
+  if (CurrLevel) {
+    std::string name = CurrLevel->name();
+    if (name.ends_with("(Clone)")) name.resize(name.size() - 7);
+    caption += " \xC2\xB7 " + name;
+  }
+  return caption;
+}
+
 tf::Sequence _MainController::LevelComplete() {
   tf::Debug::Log("Complete event sent");
   if (isEventSent) co_return;
   isEventSent = true;
+  tf::Debug::Announce(LevelCaption() + " won");
   if (SplashObj::FromSelection) {
     SendLevelEvent("Complete");
     if (LevelSelection::gameNumber + 1 == VisibleLevels()) LevelIncrease();
@@ -148,6 +159,8 @@ tf::Sequence _MainController::LevelComplete() {
     LevelIncrease();
   }
   SplashObj::FromSelection = false;
+  // The number of the level just won, as the caption above showed it before the ribbon covers it.
+  if (RibbonTxt && LevelTxt) RibbonTxt->text = LevelTxt->text + " Complete!";
   SetShown(LevelCompPanel, true);
   if (TickSymbol) TickSymbol->gameObject().SetActive(false);
   if (tf::Ref<tf::RectTransform> ribbon = Ribbon) {
@@ -258,6 +271,7 @@ TF_REGISTER(_MainController) {
       .Field("hintHand", &_MainController::hintHand)
       .Field("HintDarkBackground", &_MainController::HintDarkBackground)
       .Field("Ribbon", &_MainController::Ribbon)
+      .Field("RibbonTxt", &_MainController::RibbonTxt)
       .Field("GamePlayPanel", &_MainController::GamePlayPanel)
       .Field("TickSound", &_MainController::TickSound)
       .Field("CompSound", &_MainController::CompSound)

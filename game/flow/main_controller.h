@@ -47,6 +47,8 @@ class _MainController : public tf::Behaviour {
   tf::Ref<tf::GameObject> hintHand;
   tf::Ref<tf::GameObject> HintDarkBackground;
   tf::Ref<tf::RectTransform> Ribbon;
+  /// The ribbon's caption; at the win it names the level ("Level 3 Complete!").
+  tf::Ref<tf::Text> RibbonTxt;
   tf::Ref<tf::RectTransform> GamePlayPanel;
   tf::Ref<tf::AudioSource> TickSound;
   tf::Ref<tf::AudioSource> CompSound;
@@ -98,6 +100,9 @@ class _MainController : public tf::Behaviour {
 
   /// Whether the level of this scene was created (false when its name has no resource).
   bool HasLevel() const { return levelCreated_; }
+  /// "Level 3 · Strawberry1": the number the player sees and the level's resource, for the
+  /// console's announcements.
+  std::string LevelCaption() const;
   /// +1 on "VisibleLevels" and "Levels", "Levels" wrapping to 1 after LevelCount.
   static void LevelIncrease();
   static constexpr int LevelCount = 85;

@@ -20,7 +20,9 @@ namespace tf {
 
 struct DeviceLogSink {
   std::mutex mutex;
-  std::shared_ptr<spdlog::logger> logger;
+  std::shared_ptr<spdlog::logger> logger;      // console and file
+  std::shared_ptr<spdlog::logger> fileLogger;  // file only
+  std::shared_ptr<spdlog::sinks::stderr_color_sink_mt> console;
   std::filesystem::path openedFor;
   bool opened = false;
   std::vector<DeviceLogCapture*> captures;
@@ -35,37 +37,67 @@ struct DeviceLogSink {
   void EnsureLogger() {
     const std::filesystem::path dir = Application::persistentDataPath();
     if (opened && dir == openedFor) return;
-    std::vector<spdlog::sink_ptr> sinks{std::make_shared<spdlog::sinks::stderr_color_sink_mt>()};
+    console = std::make_shared<spdlog::sinks::stderr_color_sink_mt>();
+    std::vector<spdlog::sink_ptr> sinks{console};
+    std::vector<spdlog::sink_ptr> fileSinks;
     if (!dir.empty()) {
       try {
         // Bounded: device.log and two older files of at most 4 MB each.
-        sinks.push_back(std::make_shared<spdlog::sinks::rotating_file_sink_mt>((dir / "device.log").string(),
-                                                                              4 * 1024 * 1024, 2));
+        fileSinks.push_back(std::make_shared<spdlog::sinks::rotating_file_sink_mt>((dir / "device.log").string(),
+                                                                                  4 * 1024 * 1024, 2));
+        sinks.push_back(fileSinks.back());
       } catch (const spdlog::spdlog_ex& e) {
         fprintf(stderr, "device log: cannot open %s: %s\n", (dir / "device.log").c_str(), e.what());
       }
     }
-    logger = std::make_shared<spdlog::logger>("device", sinks.begin(), sinks.end());
-    logger->set_pattern("%Y-%m-%d %H:%M:%S.%e %L/TinyFixes: %v");
-    logger->set_level(spdlog::level::trace);
-    // A device log is read after a crash too: every line reaches the file at once.
-    logger->flush_on(spdlog::level::trace);
+    logger = MakeLogger("device", sinks);
+    fileLogger = MakeLogger("device-file", fileSinks);
     openedFor = dir;
     opened = true;
   }
 
+  static std::shared_ptr<spdlog::logger> MakeLogger(const char* name, const std::vector<spdlog::sink_ptr>& sinks) {
+    auto made = std::make_shared<spdlog::logger>(name, sinks.begin(), sinks.end());
+    made->set_pattern("%Y-%m-%d %H:%M:%S.%e %L/TinyFixes: %v");
+    made->set_level(spdlog::level::trace);
+    // A device log is read after a crash too: every line reaches the file at once.
+    made->flush_on(spdlog::level::trace);
+    return made;
+  }
+
+  static void Emit(spdlog::logger& to, LogType type, std::string_view line) {
+    switch (type) {
+      case LogType::Warning: to.warn("{}", line); break;
+      case LogType::Error:
+      case LogType::Exception: to.error("{}", line); break;
+      default: to.info("{}", line); break;
+    }
+  }
+
+  // The console shows the SDK's warnings and errors; its full log is on the console only when
+  // the console is verbose, and always in the file.
   void Write(LogType type, const std::string& line) {
     std::lock_guard lock(mutex);
     EnsureLogger();
     for (DeviceLogCapture* c : captures) c->entries_.push_back({type, line});
-    switch (type) {
-      case LogType::Warning: logger->warn("{}", line); break;
-      case LogType::Error:
-      case LogType::Exception: logger->error("{}", line); break;
-      default: logger->info("{}", line); break;
-    }
+    console->set_level(Debug::IsVerbose() ? spdlog::level::trace : spdlog::level::warn);
+    Emit(*logger, type, line);
+  }
+
+  // The engine console's lines, for the file only (the console has printed what it shows).
+  void WriteFileOnly(LogType type, std::string_view line) {
+    std::lock_guard lock(mutex);
+    EnsureLogger();
+    Emit(*fileLogger, type, line);
   }
 };
+
+// Every line of the engine console reaches the device log's file too, so the file tells the
+// whole story of a run.
+const bool engineLinesInDeviceLog = [] {
+  Debug::SetFileWriter([](LogType type, std::string_view line) { DeviceLogSink::Get().WriteFileOnly(type, line); });
+  return true;
+}();
 
 DeviceLogCapture::DeviceLogCapture() {
   auto& sink = DeviceLogSink::Get();

@@ -7,6 +7,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/audio/mixer_audio_backend.h"
 #include "platform/audio/null_audio_backend.h"
+#include "platform/engine/application.h"
 #include "platform/engine/debug.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/time.h"
@@ -27,6 +28,7 @@ struct State {
   std::unique_ptr<AudioBackend> backend = std::make_unique<NullAudioBackend>();
   std::vector<VoiceRecord> voices;
   VoiceId nextVoice = 1;
+  bool backendPaused = false;
 };
 
 State& S() {
@@ -41,9 +43,15 @@ float SourceLevel(const VoiceRecord& v) {
   return std::clamp(source->volume, 0.0f, 1.0f) * std::clamp(v.scale, 0.0f, 1.0f);
 }
 
+// A paused game is silent too, as a phone silences an app whose screen is covered.
+void ApplyPause(AudioBackend& backend) {
+  S().backendPaused = AudioListener::pause() || Application::isPaused();
+  backend.SetPaused(S().backendPaused);
+}
+
 void ApplyListener(AudioBackend& backend) {
   backend.SetMasterVolume(AudioListener::volume());
-  backend.SetPaused(AudioListener::pause());
+  ApplyPause(backend);
 }
 
 void Prune() {
@@ -72,7 +80,7 @@ void AudioListener::SetVolume(float value) {
 
 void AudioListener::SetPause(bool value) {
   paused_ = value;
-  S().backend->SetPaused(value);
+  ApplyPause(*S().backend);
 }
 
 AudioBackend& AudioSystem::Backend() { return *S().backend; }
@@ -169,6 +177,7 @@ class AudioModule final : public EngineModule {
     AudioSystem::UseBackend("null");
   }
   void PlatformEvents() override {
+    if (S().backendPaused != (AudioListener::pause() || Application::isPaused())) ApplyPause(AudioSystem::Backend());
     AudioSystem::Backend().Advance(Time::unscaledDeltaTime());
     Prune();
   }

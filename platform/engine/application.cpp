@@ -9,10 +9,13 @@ void Application::NotifyFocus(bool focused) {
   Lifecycle::ForEachActive([&](Behaviour& b) { b.OnApplicationFocus(focused); });
 }
 
-void Application::NotifyPause(bool paused) {
-  paused_ = paused;
-  Lifecycle::ForEachActive([&](Behaviour& b) { b.OnApplicationPause(paused); });
-  for (auto& [id, listener] : std::vector(pauseListeners_)) listener(paused);
+void Application::NotifyPause(bool paused, PauseCause cause) {
+  const bool wasPaused = isPaused();
+  const bool wasInBackground = pausedInBackground_;
+  (cause == PauseCause::Background ? pausedInBackground_ : covered_) = paused;
+  if (isPaused() != wasPaused) Lifecycle::ForEachActive([&](Behaviour& b) { b.OnApplicationPause(paused); });
+  if (pausedInBackground_ != wasInBackground)
+    for (auto& [id, listener] : std::vector(pauseListeners_)) listener(paused);
 }
 
 int Application::AddPauseListener(std::function<void(bool)> listener) {

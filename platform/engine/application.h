@@ -9,13 +9,22 @@
 
 namespace tf {
 
+/// Why the game is paused: the whole app went to the background (the system's own screens,
+/// a minimised window), or a screen of the app's own covers the game while the app stays in
+/// the foreground (a full-screen ad).
+enum class PauseCause { Background, Covered };
+
 class Application {
  public:
   /// Frames per second the real-time loop aims for; -1 means as fast as the display allows.
   static int targetFrameRate() { return targetFrameRate_; }
   static void SetTargetFrameRate(int fps) { targetFrameRate_ = fps; }
   static bool isFocused() { return focused_; }
-  static bool isPaused() { return paused_; }
+  /// True while the game is paused for any cause; its frames then run only the platform's
+  /// events, presentation and drawing (engine.h).
+  static bool isPaused() { return pausedInBackground_ || covered_; }
+  /// True while the app as a whole is in the background.
+  static bool isInBackground() { return pausedInBackground_; }
   /// Always false: this build is a player, never an editor.
   static constexpr bool isEditor() { return false; }
   /// Where stored settings, the journal and logs live.
@@ -27,11 +36,13 @@ class Application {
 
   /// Tells every active behaviour that the app gained or lost focus (OnApplicationFocus).
   static void NotifyFocus(bool focused);
-  /// Tells every active behaviour, then every pause listener, that the app went to or came
-  /// from the background.
-  static void NotifyPause(bool paused);
-  /// Calls `listener` with every pause change until removed (plug-ins that watch the app's
-  /// state without an object of their own). Returns the id for RemovePauseListener. Main thread.
+  /// Records a pause or resume for `cause`. Active behaviours hear OnApplicationPause when the
+  /// game as a whole goes from running to paused or back; pause listeners hear only the app's
+  /// moves to and from the background. Main thread.
+  static void NotifyPause(bool paused, PauseCause cause = PauseCause::Background);
+  /// Calls `listener` with every move of the app to or from the background until removed
+  /// (plug-ins that watch the app's state without an object of their own). Returns the id for
+  /// RemovePauseListener. Main thread.
   static int AddPauseListener(std::function<void(bool paused)> listener);
   static void RemovePauseListener(int id);
   /// Asks the main loop to stop after the current frame.
@@ -42,7 +53,8 @@ class Application {
   friend class Engine;
   static inline int targetFrameRate_ = -1;
   static inline bool focused_ = true;
-  static inline bool paused_ = false;
+  static inline bool pausedInBackground_ = false;
+  static inline bool covered_ = false;
   static inline bool quitRequested_ = false;
   static inline std::filesystem::path dataPath_;
   static inline std::filesystem::path contentPath_;

@@ -3,6 +3,7 @@
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
+#include <atomic>
 #include <mutex>
 
 namespace tf {
@@ -18,6 +19,20 @@ std::vector<LogCapture*>& Captures() {
   return captures;
 }
 
+std::atomic<bool> verbose{false};
+
+std::function<void(LogType, std::string_view)>& FileWriter() {
+  static std::function<void(LogType, std::string_view)> writer;
+  return writer;
+}
+
+void ToFile(LogType type, std::string_view text) {
+  const auto& writer = FileWriter();
+  if (!writer) return;
+  if (type == LogType::Exception) writer(type, "Exception: " + std::string(text));
+  else writer(type, text);
+}
+
 }  // namespace
 
 void Debug::Log(std::string_view text) { Write(LogType::Message, text); }
@@ -25,13 +40,23 @@ void Debug::LogWarning(std::string_view text) { Write(LogType::Warning, text); }
 void Debug::LogError(std::string_view text) { Write(LogType::Error, text); }
 void Debug::LogException(const std::exception& error) { Write(LogType::Exception, error.what()); }
 
-void Debug::Write(LogType type, std::string_view text) {
+void Debug::SetVerbose(bool value) { verbose = value; }
+bool Debug::IsVerbose() { return verbose; }
+void Debug::SetFileWriter(std::function<void(LogType, std::string_view)> writer) { FileWriter() = std::move(writer); }
+
+void Debug::Announce(std::string_view text) { Emit(LogType::Message, text, true); }
+void Debug::Write(LogType type, std::string_view text) { Emit(type, text, false); }
+
+void Debug::Emit(LogType type, std::string_view text, bool announced) {
   {
     std::lock_guard lock(CaptureMutex());
     for (LogCapture* capture : Captures()) capture->Add({type, std::string(text)});
   }
+  ToFile(type, text);
   switch (type) {
-    case LogType::Message: spdlog::info("{}", text); break;
+    case LogType::Message:
+      if (announced || verbose) spdlog::info("{}", text);
+      break;
     case LogType::Warning: spdlog::warn("{}", text); break;
     case LogType::Error: spdlog::error("{}", text); break;
     case LogType::Exception: spdlog::error("Exception: {}", text); break;

@@ -93,7 +93,8 @@ void Engine::Initialize(const EngineOptions& options) {
   Random::InitState(options.seed);
   Application::quitRequested_ = false;
   Application::focused_ = true;
-  Application::paused_ = false;
+  Application::pausedInBackground_ = false;
+  Application::covered_ = false;
   Application::targetFrameRate_ = -1;
   Screen::SetSleepTimeout(-2);
   SceneManager::PersistentScene();
@@ -138,33 +139,46 @@ void Engine::RunFrame() {
     if (!engine.options.fixedStepInWindow) unscaled = std::chrono::duration<double>(now - engine.lastFrame).count();
     engine.lastFrame = now;
   }
+  // A paused game lives through no time: what covers it (an ad, a system screen) still runs
+  // on unscaled time, and the game's last picture stays drawn underneath. The whole frame
+  // keeps the state it began with, so a resume mid-frame starts the game on the next one.
+  const bool paused = Application::isPaused();
   Time::frameCount_++;
   Time::unscaledDeltaTime_ = static_cast<float>(unscaled);
-  Time::deltaTime_ = std::min(static_cast<float>(unscaled), Time::maximumDeltaTime_) * Time::timeScale_;
+  Time::deltaTime_ = paused ? 0.0f : std::min(static_cast<float>(unscaled), Time::maximumDeltaTime_) * Time::timeScale_;
   Time::unscaledTime_ += unscaled;
   Time::time_ += Time::deltaTime_;
   Time::publishedTime_.store(Time::time_, std::memory_order_relaxed);
 
   EachModule([](EngineModule& m) { m.PlatformEvents(); });
+  auto eachRunning = [paused](auto&& call) {
+    EachModule([&](EngineModule& m) {
+      if (!paused || m.RunsWhilePaused()) call(m);
+    });
+  };
 
-  engine.fixedAccumulator += Time::deltaTime_;
-  const double step = Time::fixedDeltaTime_;
-  while (engine.fixedAccumulator + 1e-7 >= step) {
-    engine.fixedAccumulator -= step;
-    Time::inFixedStep_ = true;
-    Lifecycle::FixedUpdateAll();
-    EachModule([&](EngineModule& m) { m.FixedStep(static_cast<float>(step)); });
-    Time::inFixedStep_ = false;
+  if (!paused) {
+    engine.fixedAccumulator += Time::deltaTime_;
+    const double step = Time::fixedDeltaTime_;
+    while (engine.fixedAccumulator + 1e-7 >= step) {
+      engine.fixedAccumulator -= step;
+      Time::inFixedStep_ = true;
+      Lifecycle::FixedUpdateAll();
+      EachModule([&](EngineModule& m) { m.FixedStep(static_cast<float>(step)); });
+      Time::inFixedStep_ = false;
+    }
   }
 
-  EachModule([](EngineModule& m) { m.Pointer(); });
-  Lifecycle::StartPending();
-  Lifecycle::UpdateAll();
-  SequenceScheduler::Tick();
-  DelayedCalls::Tick();
-  EachModule([](EngineModule& m) { m.Tweens(); });
-  EachModule([](EngineModule& m) { m.Animation(); });
-  Lifecycle::LateUpdateAll();
+  eachRunning([](EngineModule& m) { m.Pointer(); });
+  if (!paused) {
+    Lifecycle::StartPending();
+    Lifecycle::UpdateAll();
+    SequenceScheduler::Tick();
+    DelayedCalls::Tick();
+  }
+  eachRunning([](EngineModule& m) { m.Tweens(); });
+  eachRunning([](EngineModule& m) { m.Animation(); });
+  if (!paused) Lifecycle::LateUpdateAll();
   EachModule([](EngineModule& m) { m.Render(); });
 
   Lifecycle::FlushDestroyQueue();

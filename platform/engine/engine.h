@@ -16,6 +16,11 @@
 //  11. end of frame: destroy queued objects, perform a requested scene load
 //      (EngineModule::EndOfFrame runs last)
 //
+// While Application::isPaused() the game lives through no time: a paused frame runs the
+// platform events, rendering and the end of frame of every module, the other phases only of
+// modules whose RunsWhilePaused() is true (what covers the game: ads, system screens), and no
+// behaviour's FixedUpdate, Start, Update, LateUpdate, sequence or delayed call.
+//
 // Headless runs advance a virtual clock by a fixed delta per frame, as fast as the machine
 // allows; window runs follow the real clock from the start of the first frame (which lasts 0 s)
 // and sleep to meet Application::targetFrameRate(), unless EngineOptions::fixedStepInWindow
@@ -61,6 +66,9 @@ class EngineModule {
   virtual void EndOfFrame() {}
 
   int order() const { return order_; }
+  /// True for presentation over the game (full-screen ads, system screens) that keeps taking
+  /// presses and time while the game is paused.
+  virtual bool RunsWhilePaused() const { return false; }
 
  private:
   int order_;

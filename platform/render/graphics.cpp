@@ -449,6 +449,10 @@ void WindowEvents::Pump() {
     FeedSdlEvent(e, Screen::width(), Screen::height());
     switch (e.type) {
       case SDL_QUIT: Application::Quit(); break;
+      // The desktop's way out of a full-window game, where a phone has its home button.
+      case SDL_KEYDOWN:
+        if (e.key.keysym.sym == SDLK_ESCAPE) Application::Quit();
+        break;
       case SDL_WINDOWEVENT: HandleWindowEvent(e.window); break;
       case SDL_APP_WILLENTERBACKGROUND: Application::NotifyPause(true); break;
       case SDL_APP_DIDENTERFOREGROUND: Application::NotifyPause(false); break;

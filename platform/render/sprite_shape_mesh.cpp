@@ -211,6 +211,44 @@ void DrawSpriteShapeMesh(const SpriteShapeMesh& mesh, const Transform& transform
   for (const ShapeMeshPart& part : mesh.edge) draw(part);
 }
 
+namespace {
+
+// The reflex corners of a polygon, bucketed in a grid over its bounds so that an ear test looks
+// only at the corners near its triangle: ear clipping of a long wavy outline stays close to
+// linear instead of testing every reflex corner for every ear.
+class ReflexGrid {
+ public:
+  ReflexGrid(const std::vector<Vector2>& p, const std::vector<bool>& reflex) {
+    Vector2 hi = lo_ = p[0];
+    for (Vector2 q : p) lo_ = {std::min(lo_.x, q.x), std::min(lo_.y, q.y)}, hi = {std::max(hi.x, q.x), std::max(hi.y, q.y)};
+    int count = static_cast<int>(std::count(reflex.begin(), reflex.end(), true));
+    side_ = std::max(1, static_cast<int>(std::sqrt(static_cast<float>(count))));
+    cell_ = {std::max((hi.x - lo_.x) / side_, 1e-6f), std::max((hi.y - lo_.y) / side_, 1e-6f)};
+    cells_.resize(static_cast<size_t>(side_) * side_);
+    for (int i = 0; i < static_cast<int>(p.size()); ++i)
+      if (reflex[i]) cells_[Cell(CellX(p[i].x), CellY(p[i].y))].push_back(i);
+  }
+  /// Calls `visit` with every bucketed corner inside the box lo..hi; stops when it returns false.
+  template <class F>
+  bool ForEachIn(Vector2 lo, Vector2 hi, F&& visit) const {
+    for (int y = CellY(lo.y); y <= CellY(hi.y); ++y)
+      for (int x = CellX(lo.x); x <= CellX(hi.x); ++x)
+        for (int r : cells_[Cell(x, y)])
+          if (!visit(r)) return false;
+    return true;
+  }
+
+ private:
+  int CellX(float x) const { return std::clamp(static_cast<int>((x - lo_.x) / cell_.x), 0, side_ - 1); }
+  int CellY(float y) const { return std::clamp(static_cast<int>((y - lo_.y) / cell_.y), 0, side_ - 1); }
+  size_t Cell(int x, int y) const { return static_cast<size_t>(y) * side_ + x; }
+  Vector2 lo_, cell_;
+  int side_ = 1;
+  std::vector<std::vector<int>> cells_;
+};
+
+}  // namespace
+
 std::vector<int> Triangulate(const std::vector<Vector2>& polygon) {
   int n = static_cast<int>(polygon.size());
   std::vector<int> out;
@@ -220,39 +258,57 @@ std::vector<int> Triangulate(const std::vector<Vector2>& polygon) {
   for (int i = 0; i < n; ++i) prev[i] = (i + n - 1) % n, next[i] = (i + 1) % n;
   auto turn = [&](int i) { return Cross(polygon[prev[i]], polygon[i], polygon[next[i]]) * winding; };
   // Only reflex corners can lie inside an ear, and clipping an ear never makes a corner reflex,
-  // so the ear test looks at a list that only shrinks.
-  std::vector<int> reflex;
-  for (int i = 0; i < n; ++i)
-    if (turn(i) < 0) reflex.push_back(i);
-  std::vector<bool> removed(n, false);
+  // so the corners bucketed at the start are all an ear test ever needs to look at.
+  std::vector<bool> reflex(n), removed(n, false);
+  for (int i = 0; i < n; ++i) reflex[i] = turn(i) < 0;
+  ReflexGrid grid(polygon, reflex);
   auto isEar = [&](int i) {
-    Vector2 a = polygon[prev[i]], b = polygon[i], c = polygon[next[i]];
-    for (int r : reflex) {
-      if (r == prev[i] || r == next[i]) continue;
+    int ia = prev[i], ic = next[i];
+    Vector2 a = polygon[ia], b = polygon[i], c = polygon[ic];
+    Vector2 lo{std::min({a.x, b.x, c.x}), std::min({a.y, b.y, c.y})};
+    Vector2 hi{std::max({a.x, b.x, c.x}), std::max({a.y, b.y, c.y})};
+    return grid.ForEachIn(lo, hi, [&](int r) {
+      if (!reflex[r] || removed[r] || r == ia || r == ic || r == i) return true;
       Vector2 q = polygon[r];
-      if (Cross(a, b, q) * winding >= 0 && Cross(b, c, q) * winding >= 0 && Cross(c, a, q) * winding >= 0) return false;
-    }
-    return true;
+      return !(Cross(a, b, q) * winding >= 0 && Cross(b, c, q) * winding >= 0 && Cross(c, a, q) * winding >= 0);
+    });
   };
-  int remaining = n, i = 0, stalled = 0;
-  while (remaining > 3 && stalled <= remaining) {
+  // Candidate ears wait on a stack; a clip changes only its two neighbours, so only they are
+  // looked at again. A sweep over everything left runs only when the stack runs dry early.
+  std::vector<int> candidates;
+  std::vector<bool> waiting(n, false);
+  auto consider = [&](int k) {
+    if (!removed[k] && !waiting[k]) candidates.push_back(k), waiting[k] = true;
+  };
+  int remaining = n, last = 0;
+  bool clippedSinceSweep = true;
+  while (remaining > 3) {
+    if (candidates.empty()) {
+      if (!clippedSinceSweep) break;  // nothing left is an ear: not a simple polygon
+      clippedSinceSweep = false;
+      for (int k = 0; k < n; ++k) consider(k);
+    }
+    int i = candidates.back();
+    candidates.pop_back();
+    waiting[i] = false;
+    if (removed[i]) continue;
     float t = turn(i);
     bool collinear = std::abs(t) <= 1e-9f;
-    if (!collinear && (t < 0 || !isEar(i))) {
-      i = next[i];
-      ++stalled;
-      continue;
-    }
+    if (!collinear && (t < 0 || !isEar(i))) continue;
     if (!collinear) out.insert(out.end(), {prev[i], i, next[i]});
     removed[i] = true;
     int a = prev[i], b = next[i];
     next[a] = b;
     prev[b] = a;
     --remaining;
-    std::erase_if(reflex, [&](int r) { return removed[r] || turn(r) >= 0; });
-    stalled = 0;
-    i = a;
+    for (int k : {a, b}) {
+      reflex[k] = reflex[k] && turn(k) < 0;
+      consider(k);
+    }
+    clippedSinceSweep = true;
+    last = a;
   }
+  int i = last;
   if (remaining == 3 && std::abs(turn(i)) > 1e-9f) out.insert(out.end(), {prev[i], i, next[i]});
   return out;
 }

@@ -50,9 +50,10 @@ struct ShapeStyle {
   std::vector<const Sprite*> edgeSprites;
 };
 
-/// Builds the mesh of an outline (closed outlines are filled when the style says so); linear in
-/// the outline's points for shapes seen whole from their centre, as soft shapes are, and no
-/// worse than ear clipping for other outlines.
+/// Builds the mesh of an outline (closed outlines are filled when the style says so). Linear in
+/// the outline's points for open shapes and for closed ones seen whole from their centre, as soft
+/// shapes are; other loops are ear-clipped, each ear tested only against the concave corners
+/// near it, which stays close to linear unless one ear spans most of the shape.
 SpriteShapeMesh BuildSpriteShapeMesh(const std::vector<OutlinePoint>& outline, bool closed, const ShapeStyle& style);
 
 /// Draws a mesh through `transform` into the open Graphics target. Main thread.

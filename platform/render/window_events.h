@@ -1,7 +1,8 @@
 #pragma once
 // The window's event pump and the pointer as the window sees it.
 //
-// Each frame's platform-events phase drains SDL's queue: a quit asks the application to quit,
+// Each frame's platform-events phase drains SDL's queue: a quit or the Escape key asks the
+// application to quit,
 // focus and minimise changes reach Application::NotifyFocus/NotifyPause, mouse and touch
 // events go to the input module (FeedSdlEvent, in logical screen pixels), and every event is
 // offered to one extra listener (game controllers, tools).

@@ -4,8 +4,11 @@
 #include <cmath>
 #include <mutex>
 
+#include "platform/engine/application.h"
+#include "platform/engine/debug.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/time.h"
+#include "platform/services/journal.h"
 #include "platform/services/service_settings.h"
 
 namespace tf {
@@ -26,6 +29,8 @@ std::mutex mutex;
 std::vector<BannerSlot> banners;
 std::optional<FullScreenSlot> fullScreen;
 std::uint64_t nextId = 1;
+// Main thread only: whether the game has been told that an ad covers it.
+bool gameCovered = false;
 
 double Setting(const char* pointer, double fallback) { return ServiceSettings::Value<double>(pointer, fallback); }
 
@@ -40,13 +45,48 @@ double HeadlessCloseAfter(AdOverlayKind kind) {
   }
 }
 
+const char* KindName(AdOverlayKind kind) {
+  switch (kind) {
+    case AdOverlayKind::Banner: return "Banner";
+    case AdOverlayKind::MRec: return "MRec";
+    case AdOverlayKind::Interstitial: return "Interstitial";
+    case AdOverlayKind::Rewarded: return "Rewarded";
+    case AdOverlayKind::AppOpen: return "AppOpen";
+  }
+  return "";
+}
+
+// A full-screen ad is an activity over the game's, as on a phone: the game loses focus and
+// pauses until the ad is gone, while the app as a whole stays in the foreground (so nothing
+// that watches the app's state, such as the app-open trigger, hears of it). Main thread.
+void CoverGame(bool covered, AdOverlayKind kind) {
+  if (gameCovered == covered) return;
+  gameCovered = covered;
+  if (covered) {
+    Journal::Append("App", "GamePaused", KindName(kind));
+    Application::NotifyFocus(false);
+    Application::NotifyPause(true, PauseCause::Covered);
+  } else {
+    Application::NotifyPause(false, PauseCause::Covered);
+    Application::NotifyFocus(true);
+    Journal::Append("App", "GameResumed", KindName(kind));
+  }
+}
+
 // Takes the ad off the screen and hands back its callback, to be run outside the lock: the
 // callback reaches into a stand-in that may call the model again.
+// The game resumes before the network hears of the close, as the game's activity comes back
+// to the front before the ad's own finishing is reported.
 std::function<void()> CloseLocked() {
   AdOverlayOutcome outcome{fullScreen->view.rewardEarned, fullScreen->clicked};
   AdOverlays::ClosedFn done = std::move(fullScreen->onClosed);
+  const AdOverlayKind kind = fullScreen->view.kind;
+  std::string closedLine = "Ad closed: " + fullScreen->view.label;
+  if (kind == AdOverlayKind::Rewarded) closedLine += outcome.rewardEarned ? " (reward earned)" : " (skipped, no reward)";
   fullScreen.reset();
-  return [done = std::move(done), outcome] {
+  return [done = std::move(done), outcome, kind, closedLine] {
+    Debug::Announce(closedLine);
+    CoverGame(false, kind);
     if (done) done(outcome);
   };
 }
@@ -56,8 +96,14 @@ class AdOverlayModule : public EngineModule {
   AdOverlayModule() : EngineModule(900) {}
   void Startup() override { AdOverlays::Reset(); }
   void Shutdown() override { AdOverlays::Reset(); }
+  bool RunsWhilePaused() const override { return true; }
   // Before rendering, so the frame shows the state after this frame's time.
   void Animation() override { AdOverlays::Tick(Time::unscaledDeltaTime(), Engine::IsHeadless()); }
+  // At the end of the frame that put the ad up (shows may come from any thread), so the game
+  // stops from the next frame on, with the level a scene load of this frame may have brought.
+  void EndOfFrame() override {
+    if (std::optional<AdOverlayFullScreen> ad = AdOverlays::FullScreen()) CoverGame(true, ad->kind);
+  }
 };
 AdOverlayModule module;
 
@@ -126,6 +172,7 @@ std::uint64_t AdOverlays::ShowFullScreen(AdOverlayKind kind, std::string label, 
     slot.view.closeButtonVisible = true;  // closing early is how a person skips
   }
   slot.onClosed = std::move(onClosed);
+  Debug::Announce("Ad shown: " + slot.view.label);
   fullScreen = std::move(slot);
   return fullScreen->view.id;
 }
@@ -172,6 +219,7 @@ void AdOverlays::Reset() {
   std::lock_guard lock(mutex);
   banners.clear();
   fullScreen.reset();
+  gameCovered = false;
 }
 
 }  // namespace tf

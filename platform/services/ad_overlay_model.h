@@ -3,6 +3,11 @@
 // full-screen ad (interstitial, rewarded, app-open) with a close button; a rewarded ad also
 // counts down and grants its reward only when watched to the end.
 //
+// While a full-screen ad is up it covers the game as an activity of the app's own would on a
+// phone: from the end of the frame that showed it until it closes, the game has lost focus and
+// is paused (Application::NotifyPause with PauseCause::Covered; the journal's service "App"
+// records "GamePaused" and "GameResumed"), and the app stays in the foreground.
+//
 // The model is the whole truth of the presentation; a drawing pass only paints it. It advances
 // once per frame on unscaled time. Headless runs close full-screen ads on their own after the
 // configured times; window runs wait for the person to press the close button (a rewarded ad

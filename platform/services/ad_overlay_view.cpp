@@ -146,9 +146,13 @@ void DrawFullScreen(const AdOverlayFullScreen& ad) {
             {centre.x - radius, centre.y - radius, radius * 2, radius * 2}, 96, Palette::Ink, true);
     Caption(ad.rewardEarned ? "Reward earned" : "Reward in " + std::to_string(ad.SecondsLeft()) + " s",
             {c.x + 30, cy + 2 * radius + 40, c.w - 60, 70}, 48, Palette::Ink, true);
-    Caption("Watch to the end to earn the reward", {c.x + 30, cy + 2 * radius + 120, c.w - 60, 50}, 32,
-            Palette::InkSoft);
-    Caption("Closing early skips it", {c.x + 30, cy + 2 * radius + 170, c.w - 60, 50}, 32, Palette::InkSoft);
+    if (ad.rewardEarned) {
+      Caption("Close the ad to collect it", {c.x + 30, cy + 2 * radius + 120, c.w - 60, 50}, 32, Palette::InkSoft);
+    } else {
+      Caption("Watch to the end to earn the reward", {c.x + 30, cy + 2 * radius + 120, c.w - 60, 50}, 32,
+              Palette::InkSoft);
+      Caption("Closing early skips it", {c.x + 30, cy + 2 * radius + 170, c.w - 60, 50}, 32, Palette::InkSoft);
+    }
   } else {
     Caption("Tap the ad to visit the advertiser", {c.x + 30, c.y + c.h - 200, c.w - 60, 60}, 34, Palette::InkSoft);
   }
@@ -224,6 +228,7 @@ void Activate(const Press& p) {
 class AdOverlayViewModule final : public EngineModule {
  public:
   AdOverlayViewModule() : EngineModule(-400) { Overlays::Add(&DrawPass, AdOverlayOrder); }
+  bool RunsWhilePaused() const override { return true; }
   void Startup() override {
     shield = {};
     EventSystem::SetPointerSource(&ShieldedPointer);

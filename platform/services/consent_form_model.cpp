@@ -41,6 +41,7 @@ bool Decide(const std::string& digits) {
 class ConsentFormModule final : public EngineModule {
  public:
   ConsentFormModule() : EngineModule(901) {}
+  bool RunsWhilePaused() const override { return true; }
   void Startup() override { ConsentForms::Reset(); }
   void Shutdown() override { ConsentForms::Reset(); }
   void Animation() override { ConsentForms::Tick(Time::unscaledDeltaTime(), Engine::IsHeadless()); }
@@ -98,7 +99,7 @@ void ConsentForms::Tick(double unscaledSeconds, bool headless) {
   auto& form = ActiveForm();
   if (!form) return;
   form->view.shownSeconds += unscaledSeconds;
-  if (!headless && presenter) return;
+  if (!headless && presenter && !ServiceSettings::Value<bool>("/consent/form/answerItself", false)) return;
   const double after = ServiceSettings::Value<double>("/consent/form/headlessSeconds", 1.5);
   if (form->view.shownSeconds < after - 1e-9) return;
   const std::string choice = ServiceSettings::Value<std::string>("/consent/choice", "accept");

@@ -13,6 +13,8 @@
 //   /consent/choice               headless answer: "accept", "reject" or ten 0/1 digits, one per
 //                                 purpose, as chosen under "Manage options" (default "accept")
 //   /consent/form/headlessSeconds unscaled seconds before the headless answer (default 1.5)
+//   /consent/form/answerItself    window runs answer as headless ones do (a run that plays
+//                                 itself, --autoplay; default false)
 
 #include <array>
 #include <functional>

@@ -209,6 +209,7 @@ void Activate(const Hit& hit) {
 class ConsentFormViewModule final : public EngineModule {
  public:
   ConsentFormViewModule() : EngineModule(-400) { Overlays::Add(&DrawPass, ConsentFormOrder); }
+  bool RunsWhilePaused() const override { return true; }
   void Startup() override {
     pressed_ = {};
     ConsentForms::SetPresenterAttached(false);

@@ -34,6 +34,7 @@ bool Close(int stars) {
 class StoreReviewSheetModule final : public EngineModule {
  public:
   StoreReviewSheetModule() : EngineModule(902) {}
+  bool RunsWhilePaused() const override { return true; }
   void Startup() override { StoreReviewSheets::Reset(); }
   void Shutdown() override { StoreReviewSheets::Reset(); }
   void Animation() override { StoreReviewSheets::Tick(Time::unscaledDeltaTime(), Engine::IsHeadless()); }

@@ -129,6 +129,8 @@ TF_REGISTER(Image) {
   type.Base<Graphic>()
       .Field("sprite", &Image::sprite)
       .Field("type", &Image::type)
+      // Content names a component by "type", so an image's own kind is read as "imageType".
+      .Field("imageType", &Image::type)
       .Field("fillMethod", &Image::fillMethod)
       .Field("fillOrigin", &Image::fillOrigin)
       .Field("fillAmount", &Image::fillAmount)

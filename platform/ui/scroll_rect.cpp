@@ -36,6 +36,14 @@ void ScrollRect::Start() {
 }
 
 void ScrollRect::Update() {
+  const PointerSample& pointer = EventSystem::pointer();
+  if (pointer.pressed && ViewRect().Contains(pointer.position)) velocity_ = 0;
+  if (!dragging_ && velocity_ != 0) {
+    const float dt = Time::unscaledDeltaTime();
+    ScrollVerticallyBy(-velocity_ * dt);
+    velocity_ *= std::pow(decelerationRate, dt);
+    if (std::abs(velocity_) < 10) velocity_ = 0;
+  }
   const float notches = Input::mouseScrollDelta().y;
   if (notches != 0 && vertical && ViewRect().Contains(EventSystem::pointer().position))
     wheelPending_ += notches * wheelStep * Scale();
@@ -54,12 +62,12 @@ void ScrollRect::ScrollVerticallyBy(float pixels) {
   UIRect view = ViewRect(), c = content->ScreenRect();
   float hidden = c.height - view.height;
   if (hidden <= 0) {
-    wheelPending_ = 0;
+    wheelPending_ = velocity_ = 0;
     return;
   }
   float below = (c.y + c.height) - (view.y + view.height) - pixels;
-  // At an end the rest of the wheel's travel is dropped, so turning back responds at once.
-  if (below <= 0 || below >= hidden) wheelPending_ = 0;
+  // At an end the rest of the wheel's travel and of a glide is dropped, so turning back responds at once.
+  if (below <= 0 || below >= hidden) wheelPending_ = velocity_ = 0;
   SetVerticalNormalizedPosition(1 - std::clamp(below, 0.0f, hidden) / hidden);
 }
 
@@ -98,8 +106,18 @@ void ScrollRect::SetHorizontalNormalizedPosition(float value) {
   SyncBars();
 }
 
+void ScrollRect::OnBeginDrag(const PointerEventData&) {
+  dragging_ = true;
+  velocity_ = 0;
+}
+
+void ScrollRect::OnEndDrag(const PointerEventData&) { dragging_ = false; }
+
 void ScrollRect::OnDrag(const PointerEventData& e) {
   if (!content) return;
+  // Smoothed over the last few frames, so one uneven frame at the release sets no odd speed.
+  if (const float dt = Time::unscaledDeltaTime(); vertical && dt > 0)
+    velocity_ = decelerationRate > 0 ? 0.5f * velocity_ + 0.5f * (e.delta.y / dt) : 0;
   UIRect view = ViewRect(), c = content->ScreenRect();
   if (vertical && c.height > view.height) {
     float hidden = c.height - view.height;
@@ -134,7 +152,8 @@ TF_REGISTER(ScrollRect) {
       .Field("vertical", &ScrollRect::vertical)
       .Field("verticalScrollbar", &ScrollRect::verticalScrollbar)
       .Field("horizontalScrollbar", &ScrollRect::horizontalScrollbar)
-      .Field("wheelStep", &ScrollRect::wheelStep);
+      .Field("wheelStep", &ScrollRect::wheelStep)
+      .Field("decelerationRate", &ScrollRect::decelerationRate);
 }
 
 }  // namespace tf

@@ -2,7 +2,9 @@
 // ScrollRect: a scroll view. Its `content` slides inside its `viewport` (its own rectangle when
 // none is given) when dragged, never past the content's edges; a linked scroll bar shows and
 // sets the position. normalizedPosition 1 shows the top (or left) end of the content, 0 the other.
-// The mouse wheel over the view scrolls it too, eased over a few frames rather than in jumps.
+// The mouse wheel over the view scrolls it too, eased over a few frames rather than in jumps, and
+// a vertical drag let go while moving glides on and slows down, as a phone's list does; a new
+// press on the view stops the glide.
 
 #include "platform/engine/object.h"
 #include "platform/ui/event_system.h"
@@ -22,12 +24,16 @@ class ScrollRect : public Behaviour, public PointerHandler {
   Ref<Scrollbar> horizontalScrollbar;
   /// Canvas units one wheel notch scrolls.
   float wheelStep = 160;
+  /// Share of a glide's speed left after one second; 0 stops dead at the release.
+  float decelerationRate = 0.135f;
 
   void Start() override;
   void Update() override;
   void LateUpdate() override;
   bool HandlesDrag() const override { return true; }
+  void OnBeginDrag(const PointerEventData& e) override;
   void OnDrag(const PointerEventData& e) override;
+  void OnEndDrag(const PointerEventData& e) override;
 
   /// 1 at the top of the content, 0 at the bottom; 1 when the content fits.
   float verticalNormalizedPosition() const;
@@ -43,6 +49,10 @@ class ScrollRect : public Behaviour, public PointerHandler {
   void ScrollVerticallyBy(float pixels);
   // Wheel travel not yet applied, screen pixels (positive towards the top of the content).
   float wheelPending_ = 0;
+  // Vertical speed of the finger while dragging, then of the glide; screen pixels per second,
+  // positive when the content moves up.
+  float velocity_ = 0;
+  bool dragging_ = false;
 };
 
 }  // namespace tf

@@ -118,6 +118,11 @@ void AdsManager::ShowBanner() {
   chosen->ShowBanner();
 }
 
+bool AdsManager::IsBannerShowing() {
+  Lock lock(AdsLock());
+  return FirstInitialised<BannerAdUnit>([](BannerAdUnit& unit, size_t) { return unit.IsBannerActive(); });
+}
+
 void AdsManager::HideBanner() {
   Lock lock(AdsLock());
   BannerStatus = false;

@@ -36,6 +36,9 @@ class AdsManager {
   static void ShowBanner();
   static void HideBanner();
   static void DestroyBanner();
+  /// Whether some network's banner is on screen now (shown and not hidden or failed since).
+  /// Any thread.
+  static bool IsBannerShowing();
   static void ShowMRec();
   static void HideMRec();
   static void DestroyMRec();

@@ -17,11 +17,20 @@ void BannerRemoveAds::OnEnable() {
 
 void BannerRemoveAds::OnDisable() { MonetizationServices::Ads::OnBannerVisible().Unsubscribe(token_); }
 
+// A banner comes and goes on the networks' own time (a late load, a failed refresh, an app-open
+// ad hiding it), so the background follows what is on screen frame by frame.
+void BannerRemoveAds::Update() {
+  if (!bannerObject) return;
+  const bool show = wanted_ && AdsManager::IsBannerShowing();
+  if (bannerObject->activeSelf() != show) bannerObject->SetActive(show);
+}
+
 void BannerRemoveAds::SetActiveBanner(bool value) {
   try {
     Message::Log(Tag::SDK, std::string("Banner bg set to ") + (value ? "True" : "False"));
     if (!bannerObject) throw std::runtime_error("bannerObject is not assigned");
-    bannerObject->SetActive(value);
+    wanted_ = value;
+    bannerObject->SetActive(value && AdsManager::IsBannerShowing());
   } catch (const std::exception& error) {
     Message::LogException(Tag::SDK, error);
   }

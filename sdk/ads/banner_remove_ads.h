@@ -1,5 +1,6 @@
 #pragma once
-// Shows a background object behind the banner area exactly while the game wants a banner.
+// Shows a background object behind the banner area while the game wants a banner and one is on
+// screen: a dark strip with no banner in it would look like a broken screen.
 
 #include "platform/engine/component.h"
 #include "platform/engine/game_object.h"
@@ -14,11 +15,13 @@ class BannerRemoveAds : public tf::Behaviour {
   void Start() override;
   void OnEnable() override;
   void OnDisable() override;
-  /// Shows or hides the background. Main thread.
+  void Update() override;
+  /// Records the game's wish for a banner; the background shows once a banner is up. Main thread.
   void SetActiveBanner(bool value);
 
  private:
   int token_ = 0;
+  bool wanted_ = false;
 };
 
 }  // namespace Monetization

@@ -8,6 +8,7 @@
 #include "platform/engine/scriptable_object.h"
 #include "sdk/core/configurations.h"
 #include "sdk/core/message.h"
+#include "sdk/core/mobile_toast.h"
 #include "sdk/core/monetization_configurations_path.h"
 #include "sdk/core/monetization_links.h"
 #include "sdk/core/monetization_preferences.h"
@@ -136,8 +137,10 @@ void MonetizationInitializeOnLoad::GatherConsent() {
 
 void MonetizationInitializeOnLoad::VisitPrivacyPolicy() {
   MonetizationLinks::Ads().ExtendAppOpenTime();
-  if (auto* privacy = LoadRequired<PrivacyConfiguration>(MonetizationConfigurationsPath::Privacy, "Privacy link"))
-    tf::Device::OpenURL(privacy->PrivacyPolicyLink);
+  auto* privacy = LoadRequired<PrivacyConfiguration>(MonetizationConfigurationsPath::Privacy, "Privacy link");
+  // A press that opens nothing would leave the player wondering; say why and where to look.
+  if (privacy && !tf::Device::OpenURL(privacy->PrivacyPolicyLink))
+    MobileToast::Show("No browser could open the link. The privacy policy is at " + privacy->PrivacyPolicyLink, true);
 }
 
 }  // namespace Monetization

@@ -1,6 +1,7 @@
 #include "sdk/internet/internet_panel_manager.h"
 
 #include "platform/device/reachability.h"
+#include "platform/engine/debug.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/lifecycle.h"
 #include "platform/engine/resources.h"
@@ -63,7 +64,10 @@ void InternetPanelManager::ShowIfNoInternetAvailable() {
 
 void InternetPanelManager::TogglePanel(bool internetAvailable) {
   if (internetAvailable) {
-    if (InternetPanelObject* panel = panelObject.get()) tf::Destroy(&panel->gameObject());
+    if (InternetPanelObject* panel = panelObject.get()) {
+      tf::Debug::Announce("Online again: the no-internet panel is closed");
+      tf::Destroy(&panel->gameObject());
+    }
     panelObject = nullptr;
     return;
   }
@@ -85,6 +89,7 @@ void InternetPanelManager::TogglePanel(bool internetAvailable) {
   panel->OnRetryButtonClickedEvent.Subscribe(&InternetPanelManager::OnRetryButtonClicked);
   tf::DontDestroyOnLoad(instance);
   panelObject = tf::Ref<InternetPanelObject>(panel);
+  tf::Debug::Announce("Offline: the no-internet panel is up");
 }
 
 void InternetPanelManager::OnRetryButtonClicked() {

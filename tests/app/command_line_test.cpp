@@ -26,6 +26,22 @@ TEST(CommandLineTest, ReadsEveryOption) {
   EXPECT_EQ(line->scene, "Gameplay");
 }
 
+// A run that plays itself cannot wait for a person, in a window either: it answers the first
+// launch's privacy panel and consent form itself.
+TEST(CommandLineTest, AutoplayAnswersTheFirstLaunchItselfAndVerboseIsOptIn) {
+  int exitCode = -1;
+  auto plain = Parse({}, exitCode);
+  ASSERT_TRUE(plain);
+  EXPECT_FALSE(plain->acceptPrivacy);
+  EXPECT_FALSE(plain->answerConsentForm);
+  EXPECT_FALSE(plain->verbose);
+  auto autoplay = Parse({"--autoplay", "2", "--verbose"}, exitCode);
+  ASSERT_TRUE(autoplay);
+  EXPECT_TRUE(autoplay->acceptPrivacy);
+  EXPECT_TRUE(autoplay->answerConsentForm);
+  EXPECT_TRUE(autoplay->verbose);
+}
+
 TEST(CommandLineTest, BadArgumentsAreRefusedWithExitCode2) {
   const std::vector<std::vector<std::string>> bad = {
       {"--frames", "0"}, {"--frames", "many"}, {"--unknown"}, {"--content", "/no/such/folder"}, {"--data-dir"},

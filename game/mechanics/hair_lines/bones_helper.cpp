@@ -8,23 +8,27 @@
 #include "platform/physics/joint_2d.h"
 #include "platform/physics/rigidbody_2d.h"
 
+namespace {
+
+std::string TooFewJoints(const BonesHelper& b) {
+  if (b.allbodies.empty() || b.alljoints.size() + 1 >= b.allbodies.size()) return "";
+  return "expected at least " + std::to_string(b.allbodies.size() - 1) + " entries in \"alljoints\", one fewer than " +
+         "\"allbodies\", found " + std::to_string(b.alljoints.size());
+}
+
+}  // namespace
+
 // No operation is registered: linking is for authoring, and play must never re-link a chain.
 TF_REGISTER(BonesHelper) {
-  type.Base<tf::Behaviour>().Field("allbodies", &BonesHelper::allbodies).Field("alljoints", &BonesHelper::alljoints);
+  type.Base<tf::Behaviour>()
+      .Field("allbodies", &BonesHelper::allbodies)
+      .Field("alljoints", &BonesHelper::alljoints)
+      .Check(&TooFewJoints);
 }
-
-bool BonesHelper::EnoughJoints() const {
-  if (allbodies.empty() || alljoints.size() + 1 >= allbodies.size()) return true;
-  tf::Debug::LogError(HairLines::PathOf(*this) + ": BonesHelper.alljoints has " + std::to_string(alljoints.size()) +
-                      " joints for " + std::to_string(allbodies.size()) + " bodies; it needs at least " +
-                      std::to_string(allbodies.size() - 1));
-  return false;
-}
-
-void BonesHelper::Awake() { EnoughJoints(); }
 
 void BonesHelper::AssignJoints() {
-  EnoughJoints();
+  if (std::string problem = TooFewJoints(*this); !problem.empty())
+    tf::Debug::LogError(HairLines::PathOf(*this) + "/BonesHelper: " + problem);
   for (size_t i = 0; i + 1 < allbodies.size() && i < alljoints.size(); ++i)
     if (alljoints[i]) alljoints[i]->SetConnectedBody(allbodies[i + 1].get());
 }

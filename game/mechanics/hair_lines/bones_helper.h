@@ -1,7 +1,7 @@
 #pragma once
 // BonesHelper: an authoring tool that links a list of bodies into a chain of hinges, each body's
 // joint connected to the next body. Nothing calls it during play: level data is written with
-// the links it makes.
+// the links it makes. Content with fewer joints than bodies less one is refused at load.
 
 #include <vector>
 
@@ -20,13 +20,8 @@ class BonesHelper : public tf::Behaviour {
   /// Joint i belongs to body i; at least one fewer than there are bodies.
   std::vector<tf::Ref<tf::HingeJoint2D>> alljoints;
 
-  /// Reports level data with too few joints, once, as the level is created.
-  void Awake() override;
   /// Connects joint i to body i + 1 for every body but the last; the last body's joint, if
   /// any, is left alone. With too few joints it links what it can and logs one error line.
   /// Authoring time, main thread.
   void AssignJoints();
-
- private:
-  bool EnoughJoints() const;
 };

@@ -6,15 +6,15 @@
 #include "platform/render/line_renderer.h"
 
 TF_REGISTER(HairGenerator) {
-  type.Base<tf::Behaviour>().Field("HairJoints", &HairGenerator::HairJoints).Field("_line", &HairGenerator::_line);
+  type.Base<tf::Behaviour>()
+      .Field("HairJoints", &HairGenerator::HairJoints)
+      .Field("_line", &HairGenerator::_line)
+      .Check([](const HairGenerator& h) { return HairLines::LineProblem("_line", h._line.get(), h.HairJoints); });
 }
 
-void HairGenerator::Awake() {
-  fits_ = HairLines::Fits(*this, "HairGenerator._line", _line.get(), HairJoints);
-  // Drawn through the joints from the first frame, not from where the line was authored.
-  LateUpdate();
-}
+// Drawn through the joints from the first frame, not from where the line was authored.
+void HairGenerator::Awake() { LateUpdate(); }
 
 void HairGenerator::LateUpdate() {
-  if (fits_ && _line) HairLines::Follow(HairJoints, *_line);
+  if (_line) HairLines::Follow(HairJoints, *_line);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // HairGenerator: draws one line through a chain of moving points (the joints of a hinged hair),
 // after everything else has moved them in the frame, so the hair never trails its chain. The
-// line is authored with one point per joint; the behaviour moves the points, never adds any.
+// line is authored with one point per joint (content that breaks this is refused at load); the
+// behaviour moves the points, never adds any.
 
 #include <vector>
 
@@ -18,11 +19,6 @@ class HairGenerator : public tf::Behaviour {
   std::vector<tf::Ref<tf::Transform>> HairJoints;
   tf::Ref<tf::LineRenderer> _line;
 
-  /// A line that is missing or has another number of points than HairJoints is reported once
-  /// and never drawn through the joints.
   void Awake() override;
   void LateUpdate() override;
-
- private:
-  bool fits_ = false;
 };

@@ -9,19 +9,17 @@ TF_REGISTER(HairGenerator2Line) {
   type.Base<tf::Behaviour>()
       .Field("HairJoints", &HairGenerator2Line::HairJoints)
       .Field("_line1", &HairGenerator2Line::_line1)
-      .Field("_line2", &HairGenerator2Line::_line2);
+      .Field("_line2", &HairGenerator2Line::_line2)
+      .Check([](const HairGenerator2Line& h) {
+        std::string problem = HairLines::LineProblem("_line1", h._line1.get(), h.HairJoints);
+        return problem.empty() ? HairLines::LineProblem("_line2", h._line2.get(), h.HairJoints) : problem;
+      });
 }
 
-void HairGenerator2Line::Awake() {
-  bool first = HairLines::Fits(*this, "HairGenerator2Line._line1", _line1.get(), HairJoints);
-  bool second = HairLines::Fits(*this, "HairGenerator2Line._line2", _line2.get(), HairJoints);
-  fits_ = first && second;
-  // Drawn through the joints from the first frame, not from where the lines were authored.
-  LateUpdate();
-}
+// Drawn through the joints from the first frame, not from where the lines were authored.
+void HairGenerator2Line::Awake() { LateUpdate(); }
 
 void HairGenerator2Line::LateUpdate() {
-  if (!fits_ || !_line1 || !_line2) return;
-  HairLines::Follow(HairJoints, *_line1);
-  HairLines::Follow(HairJoints, *_line2);
+  if (_line1) HairLines::Follow(HairJoints, *_line1);
+  if (_line2) HairLines::Follow(HairJoints, *_line2);
 }

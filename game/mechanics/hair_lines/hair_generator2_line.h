@@ -1,6 +1,7 @@
 #pragma once
 // HairGenerator2Line: HairGenerator with two lines through the same points (a strand and its
-// outline, or its highlight), each authored with one point per joint.
+// outline, or its highlight), each authored with one point per joint (content that breaks this
+// is refused at load).
 
 #include <vector>
 
@@ -18,11 +19,6 @@ class HairGenerator2Line : public tf::Behaviour {
   tf::Ref<tf::LineRenderer> _line1;
   tf::Ref<tf::LineRenderer> _line2;
 
-  /// Either line missing or with another number of points than HairJoints is reported once,
-  /// and neither is drawn through the joints.
   void Awake() override;
   void LateUpdate() override;
-
- private:
-  bool fits_ = false;
 };

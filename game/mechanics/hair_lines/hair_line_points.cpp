@@ -1,7 +1,6 @@
 #include "game/mechanics/hair_lines/hair_line_points.h"
 
 #include "platform/engine/component.h"
-#include "platform/engine/debug.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/transform.h"
 #include "platform/render/line_renderer.h"
@@ -17,17 +16,15 @@ void Follow(const std::vector<tf::Ref<tf::Transform>>& joints, tf::LineRenderer&
     }
 }
 
-bool Fits(const tf::Behaviour& owner, const std::string& field, const tf::LineRenderer* line,
-          const std::vector<tf::Ref<tf::Transform>>& joints) {
-  std::string problem;
-  if (!line)
-    problem = "is not set";
-  else if (line->positionCount() != static_cast<int>(joints.size()))
-    problem = "has " + std::to_string(line->positionCount()) + " points for " + std::to_string(joints.size()) +
-              " HairJoints";
-  if (problem.empty()) return true;
-  tf::Debug::LogError(PathOf(owner) + ": " + field + " " + problem + "; the hair is not drawn");
-  return false;
+std::string LineProblem(const std::string& field, const tf::LineRenderer* line,
+                        const std::vector<tf::Ref<tf::Transform>>& joints) {
+  for (size_t i = 0; i < joints.size(); ++i)
+    if (!joints[i]) return "expected no empty entry in \"HairJoints\", found one at " + std::to_string(i);
+  if (!line) return "expected \"" + field + "\" to name a LineRenderer";
+  if (line->positionCount() != static_cast<int>(joints.size()))
+    return "expected \"" + field + "\" to have " + std::to_string(joints.size()) +
+           " points, one per entry of \"HairJoints\", found " + std::to_string(line->positionCount());
+  return "";
 }
 
 std::string PathOf(const tf::Behaviour& owner) {

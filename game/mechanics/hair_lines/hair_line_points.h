@@ -1,6 +1,6 @@
 #pragma once
 // What the two hair-line behaviours share: drawing a line through a chain of moving points, and
-// the check that a line was authored with one point per joint.
+// the content limit that a line is authored with one point per joint.
 
 #include <string>
 #include <vector>
@@ -22,10 +22,10 @@ inline constexpr float Depth = -1;
 /// its point where it was last drawn.
 void Follow(const std::vector<tf::Ref<tf::Transform>>& joints, tf::LineRenderer& line);
 
-/// True when `line` is set and has one point per joint; otherwise logs one error line naming the
-/// behaviour's object and `field`.
-bool Fits(const tf::Behaviour& owner, const std::string& field, const tf::LineRenderer* line,
-          const std::vector<tf::Ref<tf::Transform>>& joints);
+/// What breaks the limit that the line named `field` is set and has one point per entry of
+/// "HairJoints", none of them empty; "" when the content keeps it.
+std::string LineProblem(const std::string& field, const tf::LineRenderer* line,
+                        const std::vector<tf::Ref<tf::Transform>>& joints);
 
 /// "Level/PlayScene/Hair": the names from the root down, for error lines.
 std::string PathOf(const tf::Behaviour& owner);

@@ -5,7 +5,6 @@
 
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
-#include "platform/engine/debug.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/lifecycle.h"
 #include "platform/engine/random.h"
@@ -30,7 +29,15 @@ TF_REGISTER(BallonClick) {
       .Field("isBurst", &BallonClick::isBurst)
       .Operation("PinBall", &BallonClick::PinBall)
       .Operation("killDoMoveEffect", &BallonClick::killDoMoveEffect)
-      .Operation("moveBack", &BallonClick::moveBack);
+      .Operation("moveBack", &BallonClick::moveBack)
+      .Check([](const BallonClick& b) {
+        const std::vector<const tf::Sprite*>* forms[] = {&b.burstForm_1, &b.burstForm_2};
+        for (size_t f = 0; f < 2; ++f)
+          if (forms[f]->size() < 3)
+            return "expected at least 3 entries in \"burstForm_" + std::to_string(f + 1) + "\", found " +
+                   std::to_string(forms[f]->size());
+        return std::string();
+      });
 }
 
 namespace {
@@ -38,14 +45,6 @@ constexpr size_t BurstFrames = 3;
 constexpr float FrameSeconds = 0.05f;
 constexpr float MoveBackSeconds = 1;
 }  // namespace
-
-void BallonClick::Awake() {
-  const std::vector<const tf::Sprite*>* forms[] = {&burstForm_1, &burstForm_2};
-  for (size_t f = 0; f < 2; ++f)
-    if (forms[f]->size() < BurstFrames)
-      tf::Debug::LogError(gameObject().name() + ": BallonClick.burstForm_" + std::to_string(f + 1) + " has " +
-                          std::to_string(forms[f]->size()) + " frame(s); it needs at least 3");
-}
 
 void BallonClick::OnTriggerEnter2D(tf::Collider2D& other) {
   if (!other.CompareTag("Player") || isBurst) return;
@@ -65,7 +64,7 @@ tf::Sequence BallonClick::Burst() {
     ballonAudio->PlayOneShot(ballonBurstSound[tf::Random::Range(0, static_cast<int>(ballonBurstSound.size()))]);
 
   auto* sprite = GetComponent<tf::SpriteRenderer>();
-  // A short form (reported at Awake) shows the frames it has and still bursts on time.
+  // Content with a short form is refused at load; one made in code shows the frames it has.
   for (size_t i = 0; i < BurstFrames; ++i) {
     if (sprite && i < form.size()) {
       sprite->sprite = form[i];

@@ -19,7 +19,8 @@ class Sprite;
 
 class BallonClick : public tf::Behaviour {
  public:
-  /// Two burst animations of (at least) three frames each; one is picked per burst.
+  /// Two burst animations of at least three frames each (content with fewer is refused); one is
+  /// picked per burst.
   std::vector<const tf::Sprite*> burstForm_1;
   std::vector<const tf::Sprite*> burstForm_2;
   /// Tint of the burst frames.
@@ -32,8 +33,6 @@ class BallonClick : public tf::Behaviour {
   tf::Ref<tf::GameObject> orignalPlace;
   bool isBurst = false;
 
-  /// Reports a burst form with fewer than three frames.
-  void Awake() override;
   void OnTriggerEnter2D(tf::Collider2D& other) override;
 
   /// Starts the burst (no guard). Main thread.

@@ -27,7 +27,11 @@ TF_REGISTER(FrogBees) {
       .Field("beeSound", &FrogBees::beeSound)
       .Field("isEating", &FrogBees::isEating)
       .Field("beesEat", &FrogBees::beesEat)
-      .Operation("CallLevelComplete", &FrogBees::CallLevelComplete);
+      .Operation("CallLevelComplete", &FrogBees::CallLevelComplete)
+      .Check([](const FrogBees& f) {
+        return f.beesPos.size() >= 4 ? std::string()
+                                     : "expected at least 4 entries in \"beesPos\", found " + std::to_string(f.beesPos.size());
+      });
 }
 
 namespace {
@@ -36,12 +40,6 @@ constexpr float TongueReachY = -3;
 constexpr float TongueSeconds = 1;
 constexpr tf::Vector3 HandleRestPlace{0, -2.9f, 0};
 }  // namespace
-
-void FrogBees::Awake() {
-  if (beesPos.size() < static_cast<size_t>(BeesToEat))
-    tf::Debug::LogError(gameObject().name() + ": FrogBees.beesPos has " + std::to_string(beesPos.size()) +
-                        " point(s); it needs at least 4");
-}
 
 void FrogBees::SetHinge(bool enabled) {
   if (auto* hinge = GetComponent<tf::HingeJoint2D>()) hinge->SetEnabled(enabled);
@@ -59,7 +57,8 @@ void FrogBees::OnTriggerEnter2D(tf::Collider2D& other) {
   if (beeSmash && beeSmash->isActiveAndEnabled()) beeSmash->Play();
   if (auto* animation = bee.GetComponent<tf::Animation>()) animation->Play("Bee Die");
   if (beesParent) bee.transform().SetParent(beesParent.get());
-  // Past the last parking point (short level data, reported at Awake) the bee stays where it was caught.
+  // Content with too few parking points is refused at load; past the last one (a frog made in
+  // code) the bee stays where it was caught.
   if (beesEat >= 0 && beesEat < static_cast<int>(beesPos.size())) bee.transform().SetLocalPosition(beesPos[beesEat]);
   ++beesEat;
   isEating = true;

@@ -20,7 +20,8 @@ class FrogBees : public tf::Behaviour {
   tf::Ref<tf::Transform> tongue;
   /// Caught bees hang here until they are swallowed.
   tf::Ref<tf::Transform> beesParent;
-  /// Where each caught bee is parked, local to beesParent; one per bee (at least four).
+  /// Where each caught bee is parked, local to beesParent; one per bee (content with fewer than
+  /// four is refused).
   std::vector<tf::Vector3> beesPos;
   tf::Ref<tf::AudioSource> beeSmash;
   /// The buzzing, stopped when the last bee is eaten.
@@ -29,8 +30,6 @@ class FrogBees : public tf::Behaviour {
   /// Bees eaten.
   int beesEat = 0;
 
-  /// Reports a beesPos list with fewer than four points.
-  void Awake() override;
   void OnMouseDown() override;
   void OnMouseUp() override;
   void OnTriggerEnter2D(tf::Collider2D& other) override;

@@ -1,5 +1,7 @@
 #include "game/mechanics/scripted/milk_down_three.h"
 
+#include <string>
+
 #include "game/mechanics/scripted/milk_out_bucket.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine/game_object.h"
@@ -14,7 +16,14 @@ TF_REGISTER(MilkDownThree) {
       .Field("milkOutBucket", &MilkDownThree::milkOutBucket)
       .Field("isMilkOut", &MilkDownThree::isMilkOut)
       .Field("isThanPressed", &MilkDownThree::isThanPressed)
-      .Field("thanNumber", &MilkDownThree::thanNumber);
+      .Field("thanNumber", &MilkDownThree::thanNumber)
+      .Check([](const MilkDownThree& teat) {
+        if (!teat.milkOutBucket) return std::string();
+        const size_t listed = teat.milkOutBucket->isMilkOutFromAllThan.size();
+        if (teat.thanNumber >= 0 && static_cast<size_t>(teat.thanNumber) < listed) return std::string();
+        return "expected \"thanNumber\" " + std::to_string(teat.thanNumber) +
+               " to name an entry of its bucket's \"isMilkOutFromAllThan\", which has " + std::to_string(listed);
+      });
 }
 
 void MilkDownThree::OnMouseDown() {
@@ -36,6 +45,7 @@ void MilkDownThree::OnTriggerEnter2D(tf::Collider2D& other) {
   if (!other.CompareTag("Sticky") || !isThanPressed || isMilkOut) return;
   isMilkOut = true;
   if (!milkOutBucket) return;
-  // A teat number the bucket does not list is reported and fills nothing.
+  // Content whose teat number the bucket does not list is refused at load; a teat made in code
+  // with one is reported and fills nothing.
   if (milkOutBucket->MarkMilked(thanNumber)) milkOutBucket->makeFillBucket();
 }

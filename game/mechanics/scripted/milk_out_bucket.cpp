@@ -50,6 +50,8 @@ constexpr float FillSeconds = 1;
 }  // namespace
 
 bool MilkOutBucket::MarkMilked(int index) {
+  // A bucket switched off takes no milk, as a zone switched off takes no item.
+  if (!isActiveAndEnabled()) return false;
   if (index < 0 || index >= static_cast<int>(isMilkOutFromAllThan.size())) {
     tf::Debug::LogError(gameObject().name() + ": MilkOutBucket.isMilkOutFromAllThan has no entry " +
                         std::to_string(index) + " (it has " + std::to_string(isMilkOutFromAllThan.size()) + ")");
@@ -65,6 +67,7 @@ bool MilkOutBucket::AllMilked() const {
 }
 
 void MilkOutBucket::makeFillBucket() {
+  if (!isActiveAndEnabled()) return;
   scaleOfMilk += FillPerTeat;
   HapticPulse::IfEnabled(&gameObject());
   tf::Ref<MilkOutBucket> self = this;

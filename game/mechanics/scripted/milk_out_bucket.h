@@ -20,12 +20,14 @@ class MilkOutBucket : public tf::Behaviour {
   /// The bucket's filled UI image.
   tf::Ref<tf::Image> milkScaleInBucket;
 
-  /// One teat's milk reaches the bucket: fills it a step over 1 s. Main thread.
+  /// One teat's milk reaches the bucket: fills it a step over 1 s; a bucket that is not active and
+  /// enabled takes nothing. Main thread.
   void makeFillBucket();
   /// The completion hand-off. Main thread.
   void CallLevelComplete();
 
-  /// Marks teat `index` milked; false and an error line when the list has no such entry.
+  /// Marks teat `index` milked; false when the bucket is not active and enabled, and false with an
+  /// error line when the list has no such entry.
   bool MarkMilked(int index);
 
  private:

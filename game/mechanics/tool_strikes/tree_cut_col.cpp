@@ -42,7 +42,7 @@ constexpr float MinSpeed = 10;
 constexpr int Cuts = 2;
 constexpr int WoodPieces = 4;
 constexpr float MarkerY = -3.2f;
-// Where the handle waits for the second stroke: above the axe's rest, out of the way.
+// Where the handle waits for the second stroke; the axe, still hung on it, comes back there.
 constexpr tf::Vector3 HandleRest{0, 6.684209f, 0};
 
 tf::GameObject* Handle() { return _MainController::instance ? _MainController::instance->Dragger.get() : nullptr; }

@@ -9,9 +9,12 @@
 #include "game/mechanics/hair_lines/hair_generator.h"
 #include "game/mechanics/hair_lines/hair_generator2_line.h"
 #include "game/mechanics/hair_lines/shape_formation.h"
+#include "platform/engine/content_loader.h"
 #include "platform/engine/debug.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/lifecycle.h"
+#include "platform/engine/scene.h"
+#include "platform/engine/scene_manager.h"
 #include "platform/engine/transform.h"
 #include "platform/physics/collider_2d.h"
 #include "platform/physics/joint_2d.h"
@@ -90,27 +93,50 @@ TEST_F(HairLinesTest, LinesFollowTheirSwingingChainInTheSameFrameOneUnitTowardsT
   EXPECT_GT(Vector3::Distance(chain.back()->position(), tipBefore), 0.3f) << "the chain did swing";
 }
 
-TEST_F(HairLinesTest, ALineAuthoredWithTheWrongPointCountIsReportedOnceAndLeftAlone) {
-  struct Case {
-    std::string name;
-    int points;  // -1: no line
+TEST_F(HairLinesTest, ContentBreakingALimitIsRefusedAtLoadWithOneLineNamingTheField) {
+  auto line = [](int points) {
+    return "{\"type\": \"LineRenderer\", \"positions\": [" +
+           std::string(points > 0 ? "[0, 0]" : "") + std::string(points > 1 ? ", [0, 0]" : "") +
+           std::string(points > 2 ? ", [0, 0]" : "") + "]}";
   };
-  for (const Case& c : std::vector<Case>{{"no line", -1}, {"too few points", 2}, {"too many points", 5}}) {
+  const std::string joints = R"({"id": "a", "name": "A"}, {"id": "b", "name": "B"}, )";
+  const std::string bones = R"({"id": "b0", "name": "B0", "components": [{"type": "Rigidbody2D"}, {"type": "HingeJoint2D"}]},
+      {"id": "b1", "name": "B1", "components": [{"type": "Rigidbody2D"}]}, {"id": "b2", "name": "B2", "components": [{"type": "Rigidbody2D"}]}, )";
+  const struct {
+    std::string name, objects, error;  // error "" when the document loads
+  } cases[] = {
+      {"one point per joint", joints + R"({"id": "h", "name": "Hair", "components": [)" + line(2) +
+           R"(, {"type": "HairGenerator", "HairJoints": ["#a", "#b"], "_line": "#h/LineRenderer"}]})", ""},
+      {"a point too many", joints + R"({"id": "h", "name": "Hair", "components": [)" + line(3) +
+           R"(, {"type": "HairGenerator", "HairJoints": ["#a", "#b"], "_line": "#h/LineRenderer"}]})",
+       "hair.json: Hair/HairGenerator: expected \"_line\" to have 2 points, one per entry of \"HairJoints\", found 3"},
+      {"no line", joints + R"({"id": "h", "name": "Hair", "components": [{"type": "HairGenerator", "HairJoints": ["#a", "#b"]}]})",
+       "hair.json: Hair/HairGenerator: expected \"_line\" to name a LineRenderer"},
+      {"an empty joint", joints + R"({"id": "h", "name": "Hair", "components": [)" + line(2) +
+           R"(, {"type": "HairGenerator", "HairJoints": ["#a", null], "_line": "#h/LineRenderer"}]})",
+       "hair.json: Hair/HairGenerator: expected no empty entry in \"HairJoints\", found one at 1"},
+      {"second line short", joints + R"({"id": "h", "name": "Hair", "components": [)" + line(2) + R"(]},
+           {"id": "h2", "name": "Shine", "components": [)" + line(1) +
+           R"(, {"type": "HairGenerator2Line", "HairJoints": ["#a", "#b"], "_line1": "#h/LineRenderer", "_line2": "#h2/LineRenderer"}]})",
+       "hair.json: Shine/HairGenerator2Line: expected \"_line2\" to have 2 points, one per entry of \"HairJoints\", found 1"},
+      {"too few joints", bones + R"({"name": "Bones", "components": [{"type": "BonesHelper",
+           "allbodies": ["#b0/Rigidbody2D", "#b1/Rigidbody2D", "#b2/Rigidbody2D"], "alljoints": ["#b0/HingeJoint2D"]}]})",
+       "hair.json: Bones/BonesHelper: expected at least 2 entries in \"alljoints\", one fewer than \"allbodies\", found 1"},
+  };
+  for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    std::vector<Ref<Transform>> chain = SwingingChain(3);
     LogCapture log;
-    auto* hair = Inactive<HairGenerator>("Hair");
-    hair->HairJoints = chain;
-    LineRenderer* line = c.points < 0 ? nullptr : Line("HairLine", c.points);
-    hair->_line = line;
-    hair->gameObject().SetActive(true);
-    Frames(10);
-    EXPECT_EQ(log.Count(LogType::Error), 1) << "one line, and no out-of-range point writes";
-    EXPECT_EQ(log.Count(LogType::Error, "Hair: HairGenerator._line"), 1);
-    if (line) {
-      EXPECT_EQ(line->positionCount(), c.points) << "the point count is level data";
-      for (int i = 0; i < c.points; ++i) EXPECT_EQ(line->GetPosition(i), Vector3{}) << i;
+    const size_t before = SceneManager::GetActiveScene().objects().size();
+    const nlohmann::json doc = nlohmann::json::parse("{\"objects\": [" + c.objects + "]}");
+    BuildResult result = ContentLoader::Build(doc, "hair.json", SceneManager::GetActiveScene());
+    if (c.error.empty()) {
+      EXPECT_TRUE(result.ok()) << (result.ok() ? "" : result.errors.front());
+      continue;
     }
+    ASSERT_EQ(result.errors.size(), 1u);
+    EXPECT_EQ(result.errors.front(), c.error);
+    EXPECT_EQ(log.Count(LogType::Error), 1);
+    EXPECT_EQ(SceneManager::GetActiveScene().objects().size(), before) << "nothing of the refused level stays";
   }
 }
 
@@ -222,7 +248,7 @@ TEST_F(HairLinesTest, AssignJointsLinksEachBodyToTheNextAndLeavesTheLastJointAlo
   helper->alljoints = {joints[0]};
   joints[0]->SetConnectedBody(nullptr);
   helper->AssignJoints();
-  EXPECT_EQ(log.Count(LogType::Error, "BonesHelper.alljoints has 1 joints for 3 bodies"), 1);
+  EXPECT_EQ(log.Count(LogType::Error, "Bones/BonesHelper: expected at least 2 entries in \"alljoints\""), 1);
   EXPECT_EQ(joints[0]->connectedBody.get(), bodies[1].get()) << "what can be linked still is";
 }
 

@@ -107,39 +107,25 @@ class JointLossTest : public MechanicsTest {
 };
 
 // The watchers that only sound the break and tell the level, each with its notification.
+template <class W>
+std::pair<JointLossWatcher*, WiredEvent*> AddWatcher(GameObject& o) {
+  auto* w = o.AddComponent<W>();
+  return {w, &w->OnBreak};
+}
+/// Sets the distance beyond which a distance watcher removes its joint itself.
+void SetThreshold(JointLossWatcher* watcher, float worldUnits) {
+  if (auto* check = dynamic_cast<JointBreakCheck*>(watcher)) check->DiffValue = worldUnits;
+  if (auto* bottle = dynamic_cast<OpenBottal*>(watcher)) bottle->diffValue = worldUnits;
+}
 struct PlainWatcher {
   const char* name;
   bool distance;  // also removes the joint itself beyond a distance
-  std::function<std::pair<JointLossWatcher*, WiredEvent*>(GameObject&)> add;
+  std::pair<JointLossWatcher*, WiredEvent*> (*add)(GameObject&);
 };
 const PlainWatcher kPlainWatchers[] = {
-    {"JointBreakCheck", true,
-     [](GameObject& o) -> std::pair<JointLossWatcher*, WiredEvent*> {
-       auto* w = o.AddComponent<JointBreakCheck>();
-       w->DiffValue = 100;  // far enough that only the loss under test removes the joint
-       return {w, &w->OnBreak};
-     }},
-    {"OpenBottal", true,
-     [](GameObject& o) -> std::pair<JointLossWatcher*, WiredEvent*> {
-       auto* w = o.AddComponent<OpenBottal>();
-       w->diffValue = 100;
-       return {w, &w->OnBreak};
-     }},
-    {"BreakJoints", false,
-     [](GameObject& o) -> std::pair<JointLossWatcher*, WiredEvent*> {
-       auto* w = o.AddComponent<BreakJoints>();
-       return {w, &w->OnBreak};
-     }},
-    {"EgesJoint", false,
-     [](GameObject& o) -> std::pair<JointLossWatcher*, WiredEvent*> {
-       auto* w = o.AddComponent<EgesJoint>();
-       return {w, &w->OnBreak};
-     }},
-    {"FaseMask", false,
-     [](GameObject& o) -> std::pair<JointLossWatcher*, WiredEvent*> {
-       auto* w = o.AddComponent<FaseMask>();
-       return {w, &w->OnBreak};
-     }},
+    {"JointBreakCheck", true, AddWatcher<JointBreakCheck>}, {"OpenBottal", true, AddWatcher<OpenBottal>},
+    {"BreakJoints", false, AddWatcher<BreakJoints>},         {"EgesJoint", false, AddWatcher<EgesJoint>},
+    {"FaseMask", false, AddWatcher<FaseMask>},
 };
 
 TEST_F(JointLossTest, DistanceWatchersLetGoOnlyBeyondTheirThresholdAndReactOnALaterStep) {
@@ -149,8 +135,6 @@ TEST_F(JointLossTest, DistanceWatchersLetGoOnlyBeyondTheirThresholdAndReactOnALa
     probe->calls = 0;
     GameObject* cork = MakeHeldPart("Cork", {0, 2});
     auto [watcher, onBreak] = c.add(*cork);
-    if (auto* check = dynamic_cast<JointBreakCheck*>(watcher)) check->DiffValue = 1;
-    if (auto* bottle = dynamic_cast<OpenBottal*>(watcher)) bottle->diffValue = 1;
     WireToProbe(*onBreak);
     Ref<HingeJoint2D> joint = cork->GetComponent<HingeJoint2D>();
     Frames(1);
@@ -161,7 +145,9 @@ TEST_F(JointLossTest, DistanceWatchersLetGoOnlyBeyondTheirThresholdAndReactOnALa
     EXPECT_TRUE(joint);
     EXPECT_EQ(probe->calls, 0);
     EXPECT_FALSE(breakSound->isPlaying());
-    if (watcher->TypeName() == "JointBreakCheck") EXPECT_TRUE(log.Contains("1  pos difference of Cork"));
+    if (watcher->TypeName() == "JointBreakCheck") {
+      EXPECT_TRUE(log.Contains("1  pos difference of Cork"));
+    }
 
     cork->transform().SetPosition({1.01f, 2, 0});
     ASSERT_TRUE(FramesUntil([&] { return !joint; }));
@@ -192,6 +178,7 @@ TEST_F(JointLossTest, EveryWatcherHandlesAJointBrokenByThePhysicsOrRemovedByOthe
       GameObject* part = MakeHeldPart("Part", {0, 2}, RigidbodyType2D::Dynamic);
       auto* partProbe = part->AddComponent<LossProbe>();
       auto [watcher, onBreak] = w.add(*part);
+      SetThreshold(watcher, 100);  // far enough that only the loss under test removes the joint
       WireToProbe(*onBreak);
       Ref<HingeJoint2D> joint = part->GetComponent<HingeJoint2D>();
       part->GetComponent<Rigidbody2D>()->gravityScale = 0;
@@ -511,15 +498,18 @@ TEST_F(JointLossTest, TeethAndArrowWinRightAfterTheirLastDropOfBlood) {
     EXPECT_TRUE(blood->activeSelf());
     EXPECT_TRUE(sound->isPlaying());
     EXPECT_FALSE(drops[0]->activeSelf());
-    if (auto* arrow = dynamic_cast<TakeArrowOut*>(mechanic))
+    if (auto* arrow = dynamic_cast<TakeArrowOut*>(mechanic)) {
       for (const auto& joint : arrow->arrowJoints) EXPECT_FALSE(joint->activeSelf());
+    }
     ASSERT_TRUE(FramesUntil([&] { return drops[2]->activeSelf() || Starts() > before; }));
     EXPECT_TRUE(drops[2]->activeSelf());  // the win waits for the last drop, and comes with it
     EXPECT_TRUE(drops[1]->activeSelf());
     EXPECT_EQ(Starts() - before, 1);
     EXPECT_EQ(Mechanics::LastCompletion().behaviour, c.name);
     EXPECT_TRUE(blood->activeSelf());
-    if (c.pullsBeforeBleeding > 0) EXPECT_EQ(Pulses(), 2);  // each tooth pulses
+    if (c.pullsBeforeBleeding > 0) {
+      EXPECT_EQ(Pulses(), 2);  // each tooth pulses
+    }
     dragger->SetActive(true);
   }
 }

@@ -29,8 +29,23 @@ std::vector<std::string> CatalogueLevels() {
   return GetRemoteLevels::ReadCatalogueFile("Levels/catalogue");
 }
 
+// A player who watches every rewarded video to its end: levels that ask for one (a paid flush)
+// go on as they would on a phone with an ad to show.
+class WatchingBackend : public SdkBridge::QuietBackend {
+ public:
+  void ShowRewarded(std::function<void()> onRewarded, const std::string&) override {
+    if (onRewarded) onRewarded();
+  }
+};
+
 class LevelSolutionTest : public MechanicsTest {
  protected:
+  void SetUp() override {
+    MechanicsTest::SetUp();
+    SdkBridge::Use(&watching);
+  }
+  WatchingBackend watching;
+
   /// A fresh engine with the game scene playing `level`, run until its play has started.
   LevelManager* StartPlay(const std::string& level) {
     Engine::Initialize({});

@@ -335,6 +335,16 @@ TEST_F(TeatsTest, EachTeatFillsOnceAndTheLastFillWinsTheLevel) {
   EXPECT_FALSE(dragger->activeSelf());
 }
 
+TEST_F(TeatsTest, ASwitchedOffBucketTakesNoMilk) {
+  bucket->SetEnabled(false);
+  for (int i = 0; i < 3; ++i) Milk(i);
+  RunFor(1.2);
+  EXPECT_TRUE(teats[0]->isMilkOut) << "the teat still gives its milk";
+  EXPECT_EQ(bucket->isMilkOutFromAllThan, (std::vector<bool>{false, false, false}));
+  EXPECT_FLOAT_EQ(bucket->scaleOfMilk, 0);
+  EXPECT_EQ(Starts(), 0);
+}
+
 TEST_F(TeatsTest, ATeatTheBucketDoesNotListIsReportedAndFillsNothing) {
   teats[2]->thanNumber = 5;
   LogCapture log;

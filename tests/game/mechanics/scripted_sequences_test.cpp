@@ -19,7 +19,9 @@
 #include "game/mechanics/scripted/mentos.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
+#include "platform/engine/content_loader.h"
 #include "platform/engine/debug.h"
+#include "platform/engine/scene_manager.h"
 #include "platform/engine/lifecycle.h"
 #include "platform/engine/random.h"
 #include "platform/physics/joint_2d.h"
@@ -256,6 +258,8 @@ TEST_F(WinScriptTest, BeesComeOutInTurnAndLandAroundTheTargetOnceTheirObjectIsAc
   EXPECT_EQ(Starts(), 1) << "the bees come out once";
 }
 
+class ScriptedContentTest : public ScriptedTest {};
+
 // --- Balloons -----------------------------------------------------------------------------------
 
 class BalloonTest : public ScriptedTest {
@@ -327,14 +331,12 @@ TEST_F(BalloonTest, BothFormsComeUpOverManyBalloons) {
   EXPECT_EQ(firstFrames.size(), 2u);
 }
 
-TEST_F(BalloonTest, AShortBurstFormIsReportedAndStillBurstsWithoutReadingPastIt) {
+TEST_F(BalloonTest, ABalloonMadeInCodeWithAShortFormStillBurstsWithoutReadingPastIt) {
   GameObject* object = MakeHidden("Short");
   auto* b = object->AddComponent<BallonClick>();
   b->burstForm_1 = {balloon->burstForm_1[0]};
   b->burstForm_2 = {balloon->burstForm_2[0]};
-  LogCapture log;
   object->SetActive(true);
-  EXPECT_EQ(log.Count(LogType::Error, "burstForm_1 has 1 frame(s)"), 1);
   Ref<GameObject> alive = object;
   b->PinBall();
   RunFor(0.2);
@@ -465,13 +467,48 @@ TEST_F(FrogTest, TheFrogEatsOneBeeAtATimeAndTheFourthEndsTheLevel) {
   EXPECT_TRUE(bees[4]->CompareTag("Sticky"));
 }
 
-TEST_F(FrogTest, AShortListOfParkingPlacesIsReported) {
-  GameObject* object = MakeHidden("Frog2");
-  auto* other = object->AddComponent<FrogBees>();
-  other->beesPos = {{0, 1, 0}};
-  LogCapture log;
-  object->SetActive(true);
-  EXPECT_EQ(log.Count(LogType::Error, "beesPos has 1 point(s); it needs at least 4"), 1);
+// Content that breaks a stated limit is refused at load with one line naming the field.
+TEST_F(ScriptedContentTest, LevelDataBeyondTheLimitsIsRefusedWithOneLine) {
+  const struct {
+    const char* name;
+    const char* objects;
+    const char* error;  // "" when the document loads
+  } cases[] = {
+      {"three frames in each form", R"({"name": "B", "components": [{"type": "BallonClick",
+          "burstForm_1": [SPRITE, SPRITE, SPRITE], "burstForm_2": [SPRITE, SPRITE, SPRITE]}]})", ""},
+      {"a short second form", R"({"name": "B", "components": [{"type": "BallonClick",
+          "burstForm_1": [SPRITE, SPRITE, SPRITE], "burstForm_2": [SPRITE, SPRITE]}]})",
+       "level.json: B/BallonClick: expected at least 3 entries in \"burstForm_2\", found 2"},
+      {"four parking places", R"({"name": "F", "components": [{"type": "FrogBees",
+          "beesPos": [[0, 0], [0, 1], [0, 2], [0, 3]]}]})", ""},
+      {"three parking places", R"({"name": "F", "components": [{"type": "FrogBees",
+          "beesPos": [[0, 0], [0, 1], [0, 2]]}]})",
+       "level.json: F/FrogBees: expected at least 4 entries in \"beesPos\", found 3"},
+      {"a teat its bucket lists", R"({"id": "bucket", "name": "Bucket", "components": [{"type": "MilkOutBucket",
+          "isMilkOutFromAllThan": [false, false, false]}]}, {"name": "T", "components": [{"type": "MilkDownThree",
+          "milkOutBucket": "#bucket", "thanNumber": 2}]})", ""},
+      {"a teat its bucket does not list", R"({"id": "bucket", "name": "Bucket", "components": [{"type": "MilkOutBucket",
+          "isMilkOutFromAllThan": [false, false, false]}]}, {"name": "T", "components": [{"type": "MilkDownThree",
+          "milkOutBucket": "#bucket", "thanNumber": 3}]})",
+       "level.json: T/MilkDownThree: expected \"thanNumber\" 3 to name an entry of its bucket's "
+       "\"isMilkOutFromAllThan\", which has 3"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string objects = c.objects;
+    for (size_t at; (at = objects.find("SPRITE")) != std::string::npos;)
+      objects.replace(at, 6, "\"sprites/levels/common/hint_arrow.svg\"");
+    LogCapture log;
+    BuildResult result = ContentLoader::Build(nlohmann::json::parse("{\"objects\": [" + objects + "]}"), "level.json",
+                                              SceneManager::GetActiveScene());
+    if (std::string(c.error).empty()) {
+      EXPECT_TRUE(result.ok()) << (result.ok() ? "" : result.errors.front());
+      continue;
+    }
+    ASSERT_EQ(result.errors.size(), 1u);
+    EXPECT_EQ(result.errors.front(), c.error);
+    EXPECT_TRUE(result.roots.empty());
+  }
 }
 
 }  // namespace

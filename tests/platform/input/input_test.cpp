@@ -170,5 +170,21 @@ TEST_F(InputTest, SdlEventsMapToTheBottomLeftOriginAndSkipSynthesisedMouse) {
   EXPECT_TRUE(Input::GetMouseButton(0)) << "a finger that never went down does not release the mouse";
 }
 
+// Wheel notches of a frame add up, read for that frame only; a flipped wheel reads as the user sees it.
+TEST_F(InputTest, WheelNotchesCountForTheFrameTheyCameIn) {
+  SDL_Event wheel{};
+  wheel.type = SDL_MOUSEWHEEL;
+  wheel.wheel.y = -1;
+  EXPECT_TRUE(FeedSdlEvent(wheel, 540, 960));
+  EXPECT_TRUE(FeedSdlEvent(wheel, 540, 960));
+  wheel.wheel.direction = SDL_MOUSEWHEEL_FLIPPED;
+  wheel.wheel.y = 1;
+  EXPECT_TRUE(FeedSdlEvent(wheel, 540, 960));
+  Frames(1);
+  EXPECT_EQ(Input::mouseScrollDelta(), (Vector2{0, -3}));
+  Frames(1);
+  EXPECT_EQ(Input::mouseScrollDelta(), Vector2{});
+}
+
 }  // namespace
 }  // namespace tf

@@ -54,6 +54,19 @@ TEST_F(WindowEventsTest, QuitAndFocusEventsReachTheApplication) {
   EXPECT_TRUE(Application::IsQuitRequested());
 }
 
+TEST_F(WindowEventsTest, EscapeQuitsAndOtherKeysDoNot) {
+  SDL_Event key{};
+  key.type = SDL_KEYDOWN;
+  key.key.keysym.sym = SDLK_SPACE;
+  Push(key);
+  Frames(1);
+  EXPECT_FALSE(Application::IsQuitRequested());
+  key.key.keysym.sym = SDLK_ESCAPE;
+  Push(key);
+  Frames(1);
+  EXPECT_TRUE(Application::IsQuitRequested());
+}
+
 TEST_F(WindowEventsTest, MouseEventsReachInputInLogicalPixelsAndTheListenerSeesEverything) {
   int seen = 0;
   WindowEvents::SetEventListener([&](const SDL_Event&) { ++seen; });

@@ -4,6 +4,9 @@
 
 #include <optional>
 
+#include "platform/engine/application.h"
+#include "platform/services/admob_sdk.h"
+#include "platform/services/journal.h"
 #include "platform/services/service_settings.h"
 #include "tests/support/engine_fixture.h"
 
@@ -67,6 +70,32 @@ TEST_F(AdOverlayModelTest, HeadlessFramesCloseEachKindAfterItsTime) {
   RunFor(0.2);
   EXPECT_FALSE(AdOverlays::FullScreen());
   EXPECT_TRUE(outcome);
+}
+
+// A full-screen ad is an activity of the app's own: the game loses focus and pauses under it,
+// but the app stays in the foreground, so closing it raises no app-state change (which would
+// ask for an app-open ad).
+TEST_F(AdOverlayModelTest, AFullScreenAdPausesTheGameWithoutMovingTheAppToTheBackground) {
+  std::vector<AdmobAppState> appStates;
+  const int token = AdmobAppStateEventNotifier::Subscribe([&](AdmobAppState s) { appStates.push_back(s); });
+  for (AdOverlayKind kind : {AdOverlayKind::Interstitial, AdOverlayKind::Rewarded, AdOverlayKind::AppOpen}) {
+    Journal::Clear();
+    outcome.reset();
+    AdOverlays::ShowFullScreen(kind, "ad", Keep());
+    Frames(1);
+    EXPECT_TRUE(Application::isPaused());
+    EXPECT_FALSE(Application::isFocused());
+    EXPECT_FALSE(Application::isInBackground());
+    RunFor(20);  // every kind closes on its own headless
+    ASSERT_TRUE(outcome);
+    EXPECT_FALSE(Application::isPaused());
+    EXPECT_TRUE(Application::isFocused());
+    std::vector<std::string> calls;
+    for (const JournalEntry& e : Journal::Entries({.service = "App"})) calls.push_back(e.call);
+    EXPECT_EQ(calls, (std::vector<std::string>{"GamePaused", "GameResumed"}));
+  }
+  EXPECT_TRUE(appStates.empty());
+  AdmobAppStateEventNotifier::Unsubscribe(token);
 }
 
 TEST_F(AdOverlayModelTest, BannerTapsReachOnlyVisibleStrips) {

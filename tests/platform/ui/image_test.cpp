@@ -1,5 +1,11 @@
 #include "platform/ui/image.h"
 
+#include <nlohmann/json.hpp>
+
+#include "platform/engine/content_loader.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/scene_manager.h"
+
 #include "tests/platform/ui/ui_test_support.h"
 
 namespace tf {
@@ -57,6 +63,16 @@ TEST_F(ImageTest, FillAmountEndsAreClampedAndSimpleImagesIgnoreIt) {
   Frames(1);
   EXPECT_EQ(At({350, 1150}), RedPixel);
   EXPECT_EQ(At({730, 770}), RedPixel);
+}
+
+TEST_F(ImageTest, ContentMakesAFilledImageThroughImageType) {
+  const nlohmann::json doc = nlohmann::json::parse(R"({"objects": [{"id": "bar", "name": "Bar",
+      "components": [{"type": "Image", "imageType": "Filled", "fillAmount": 0.25}]}]})");
+  BuildResult result = ContentLoader::Build(doc, "bar.json", SceneManager::GetActiveScene());
+  ASSERT_TRUE(result.ok());
+  Image* image = result.roots.at(0)->GetComponent<Image>();
+  EXPECT_EQ(image->type, ImageType::Filled);
+  EXPECT_FLOAT_EQ(image->fillAmount, 0.25f);
 }
 
 TEST_F(ImageTest, AnchorsStretchAndPivotPlaceTheRectangle) {

@@ -106,5 +106,31 @@ TEST_F(ScrollViewTest, TheWheelOverTheViewScrollsSmoothlyWithinItsEnds) {
   EXPECT_NEAR(ContentTop(), 1160 + 1000 - scroll->wheelStep, 0.5f) << "turning back responds at once";
 }
 
+// Let go while moving, the list glides on, slower and slower, and a press on it stops it.
+TEST_F(ScrollViewTest, AFlickGlidesOnAndSlowsDownUntilAPressStopsIt) {
+  Press({540, 900});
+  for (int y = 940; y <= 1060; y += 20) MoveTo({540, static_cast<float>(y)});  // 20 px a frame, upwards
+  Release({540, 1060});
+  const float released = ContentTop();
+  Frames(1);
+  const float firstStep = ContentTop() - released;
+  EXPECT_GT(firstStep, 10) << "glides on at about the finger's speed";
+  EXPECT_LT(firstStep, 30);
+  Frames(30);
+  const float later = ContentTop();
+  Frames(1);
+  EXPECT_GT(ContentTop(), later);
+  EXPECT_LT(ContentTop() - later, firstStep) << "slower than at the release";
+  EXPECT_EQ(rowClicks, 0);
+
+  Press({540, 960});
+  const float pressed = ContentTop();
+  Frames(10);
+  EXPECT_FLOAT_EQ(ContentTop(), pressed) << "a press stops the glide";
+  Release({540, 960});
+  Frames(10);
+  EXPECT_FLOAT_EQ(ContentTop(), pressed);
+}
+
 }  // namespace
 }  // namespace tf

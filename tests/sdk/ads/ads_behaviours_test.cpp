@@ -64,8 +64,9 @@ class AdsBehavioursTest : public testing::AdsTest {
 
 // ---- BannerRemoveAds ----
 
-TEST_F(AdsBehavioursTest, BannerBackgroundFollowsTheGamesWishNotTheAd) {
-  // No network is started, so no banner can be on screen: the background still follows the wish.
+// The background sits behind a banner: wished for with no banner on screen it stays hidden (a
+// dark strip with nothing in it), and it follows the banner as it comes and goes.
+TEST_F(AdsBehavioursTest, BannerBackgroundShowsWhileTheGameWantsABannerAndOneIsUp) {
   auto* background = tf::GameObject::Create("banner_bg");
   background->SetActive(false);
   auto* holder = tf::GameObject::Create("banner_holder");
@@ -74,20 +75,28 @@ TEST_F(AdsBehavioursTest, BannerBackgroundFollowsTheGamesWishNotTheAd) {
   Frames(1);
 
   tf::DeviceLogCapture log;
-  MonetizationServices::Ads::ShowBanner();
-  EXPECT_TRUE(background->activeSelf());
-  EXPECT_EQ(log.Count(tf::LogType::Message, "Banner bg set to True"), 1);
-  MonetizationServices::Ads::HideBanner();
+  MonetizationServices::Ads::ShowBanner();  // no network started: no banner can be up
+  Frames(1);
   EXPECT_FALSE(background->activeSelf());
-  EXPECT_EQ(log.Count(tf::LogType::Message, "Banner bg set to False"), 1);
+  EXPECT_EQ(log.Count(tf::LogType::Message, "Banner bg set to True"), 1);
+
+  Start();
+  MonetizationServices::Ads::ShowBanner();
+  Step(3);  // the banner loads and shows
+  EXPECT_TRUE(background->activeSelf());
+  MonetizationServices::Ads::HideBanner();
+  Frames(1);
+  EXPECT_FALSE(background->activeSelf());
 
   holder->SetActive(false);  // unsubscribed while inactive
   MonetizationServices::Ads::ShowBanner();
-  EXPECT_FALSE(background->activeSelf());
   holder->SetActive(true);
+  Step(1);
+  EXPECT_FALSE(background->activeSelf()) << "the wish came while it was not listening";
   MonetizationServices::Ads::ShowBanner();
+  Step(1);
   EXPECT_TRUE(background->activeSelf());
-  EXPECT_EQ(log.Count(tf::LogType::Message, "Banner bg set to True"), 2) << "one handler after re-enabling";
+  EXPECT_EQ(log.Count(tf::LogType::Message, "Banner bg set to True"), 3) << "one handler after re-enabling";
 }
 
 TEST_F(AdsBehavioursTest, BannerBackgroundWithoutItsObjectLogsAndCarriesOn) {

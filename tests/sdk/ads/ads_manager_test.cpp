@@ -121,8 +121,8 @@ TEST_F(AdsManagerTest, ARewardedVideoRestartsBothCooldownsWithTheRemoteDelay) {
   EXPECT_FALSE(AdsManager::ReadyForNextInterstitial());
   AdsManager::ShowInterstitial("blocked");
   EXPECT_EQ(Count("AppLovinMAX", "Show", "max-inter"), 0);
-  Step(20);
-  EXPECT_TRUE(AdsManager::ReadyForNextInterstitial()) << "30 s after the rewarded show";
+  Step(20 + 15);  // the game stands still for the rewarded ad's 15 s, and game time with it
+  EXPECT_TRUE(AdsManager::ReadyForNextInterstitial()) << "30 s of game time after the rewarded show";
   AdsManager::ShowInterstitial("allowed");
   EXPECT_EQ(Count("AppLovinMAX", "Show", "max-inter"), 1);
   AdsManager::ShowInterstitial("again");
@@ -171,8 +171,10 @@ TEST_F(AdsManagerTest, AppOpenWaitsForItsCooldownAndBannersComeBackAfterIt) {
   EXPECT_EQ(LastShow("ShowBanner"), "AppLovinMAX") << "the snapshot taken before the ad wins";
   EXPECT_TRUE(AdsManager::BannerStatus);
 
-  AdsManager::ShowAppOpen();  // 5.5 s after the last attempt
-  EXPECT_EQ(log.Count(tf::LogType::Message, "AppOpen Left: 4.50s, isReady: False"), 1);
+  // 5.5 s after the last attempt, of which the game lived through only the 1.5 s beside the
+  // ad's 4 s (and the frame that put it up).
+  AdsManager::ShowAppOpen();
+  EXPECT_EQ(log.Count(tf::LogType::Message, "AppOpen Left: 8.48s, isReady: False"), 1);
   EXPECT_EQ(Count("AppLovinMAX", "Show", "max-ao"), 1);
 }
 

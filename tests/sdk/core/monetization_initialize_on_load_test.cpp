@@ -250,5 +250,19 @@ TEST_F(StartupTest, VisitPrivacyPolicyExtendsTheAppOpenTimeThenOpensTheLink) {
   EXPECT_EQ(tf::Device::OpenedURLs().back(), "https://example.org/p");
 }
 
+// A device that cannot open the link (no browser to start) tells the player so, with the address.
+TEST_F(StartupTest, APrivacyLinkNoBrowserCanOpenIsExplainedByAToast) {
+  Launch();
+  tf::AndroidToasts::ClearShown();
+  tf::Device::SetLaunchesURLs(true);
+  tf::Device::SetURLOpener("tinyfixes-no-such-browser");
+  MonetizationInitializeOnLoad::VisitPrivacyPolicy();
+  tf::Device::SetURLOpener("xdg-open");
+  tf::Device::SetLaunchesURLs(false);
+  auto toasts = tf::AndroidToasts::Shown();
+  ASSERT_EQ(toasts.size(), 1u);
+  EXPECT_NE(toasts[0].text.find("https://example.org/p"), std::string::npos) << toasts[0].text;
+}
+
 }  // namespace
 }  // namespace Monetization

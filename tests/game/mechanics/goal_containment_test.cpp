@@ -1,0 +1,122 @@
+// Containment as a player sees it: a container goal holds what its solution drops in (at the
+// win every item it counted sits inside the goal's drawn picture, not through its walls or over
+// its rim), and the playfield keeps what the finger drops, clear of the banner strip.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "game/flow/level_manager.h"
+#include "game/flow/level_play.h"
+#include "game/flow/solution.h"
+#include "game/mechanics/conventions.h"
+#include "platform/engine/application.h"
+#include "platform/engine/game_object.h"
+#include "platform/input/pointer_steps.h"
+#include "platform/input/step_player.h"
+#include "platform/render/sprite_renderer.h"
+#include "tests/game/mechanics/mechanics_fixture.h"
+
+namespace tf::testing {
+namespace {
+
+struct ContainerCase {
+  const char* level;
+  const char* goal;  // path under the level's root
+  std::vector<const char*> items;
+};
+
+class PlayingLevel : public MechanicsTest {
+ protected:
+  void SetUp() override {
+    MechanicsTest::SetUp();
+    SdkBridge::Use(&quiet);
+  }
+  /// The game scene playing `level`, run until its play has started.
+  bool StartPlay(const std::string& level) {
+    Application::SetContentPath(TF_CONTENT_DIR);
+    Engine::Initialize({});
+    MakeGameScene(level);
+    for (int frames = 0; !LevelPlay::Started() && frames < 400; ++frames) Frames(1);
+    return LevelPlay::Started();
+  }
+  static Transform* Find(const char* path) { return LevelPlay::Root()->transform().Find(path); }
+  SdkBridge::QuietBackend quiet;
+};
+
+class GoalContainmentTest : public PlayingLevel, public ::testing::WithParamInterface<ContainerCase> {};
+
+TEST_P(GoalContainmentTest, CountedItemsEndInsideTheGoalsPicture) {
+  const ContainerCase& c = GetParam();
+  auto solution = Solution::Load(Solution::FileOf(c.level));
+  ASSERT_TRUE(solution);
+  ASSERT_TRUE(StartPlay(c.level));
+
+  PointerStepPlayer::Play(solution->steps);
+  const int before = Mechanics::LevelCompStarts();
+  for (int frames = 0; frames < (solution->steps.duration() + 5) * 60 && Mechanics::LevelCompStarts() == before; ++frames)
+    Frames(1);
+  ASSERT_GT(Mechanics::LevelCompStarts(), before) << c.level << " was not won";
+
+  Transform* goal = Find(c.goal);
+  ASSERT_TRUE(goal);
+  Vector3 corners[4];
+  ASSERT_TRUE(goal->gameObject().GetComponent<SpriteRenderer>()->WorldCorners(corners));
+  const auto [left, right] = std::minmax({corners[0].x, corners[1].x, corners[2].x, corners[3].x});
+  const auto [bottom, top] = std::minmax({corners[0].y, corners[1].y, corners[2].y, corners[3].y});
+  for (const char* item : c.items) {
+    Transform* t = Find(item);
+    ASSERT_TRUE(t) << item;
+    const Vector3 p = t->position();
+    EXPECT_TRUE(p.x > left && p.x < right && p.y > bottom && p.y < top)
+        << item << " at (" << p.x << ", " << p.y << ") is outside " << c.goal << " [" << left << ", " << right
+        << "] x [" << bottom << ", " << top << "]";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(ShippedGoals, GoalContainmentTest,
+                         ::testing::Values(ContainerCase{"Stones1", "PlayScene/Pot",
+                                                         {"PlayScene/Stone1", "PlayScene/Stone2", "PlayScene/Stone3"}},
+                                           ContainerCase{"Strawberry1", "PlayScene/Bowl", {"PlayScene/Strawberry"}},
+                                           ContainerCase{"Balls1", "PlayScene/GreenHole", {"PlayScene/Green1", "PlayScene/Green2", "PlayScene/Green3"}},
+                                           ContainerCase{"Balls1", "PlayScene/RedHole", {"PlayScene/Red1", "PlayScene/Red2", "PlayScene/Red3"}}),
+                         [](const auto& info) { return std::string(info.param.level) + "_" + std::to_string(info.index); });
+
+struct DropCase {
+  const char* level;
+  const char* item;  // a draggable, path under the level's root
+};
+
+class PlayfieldTest : public PlayingLevel, public ::testing::WithParamInterface<DropCase> {};
+
+// Dragged down into the banner strip and let go, an item comes to rest above it, on screen.
+TEST_P(PlayfieldTest, AnItemDroppedOnTheBannerStripStaysAboveIt) {
+  constexpr float BannerTop = -9.2f;  // world y of the strip's top edge on the 9:16 screen
+  constexpr float ScreenHalfWidth = 6.19f;
+  ASSERT_TRUE(StartPlay(GetParam().level));
+  Transform* item = Find(GetParam().item);
+  ASSERT_TRUE(item);
+  const Vector3 from = item->position();
+  const nlohmann::json document = {{"steps", nlohmann::json::array({
+      nlohmann::json{{"wait", 0.5}}, nlohmann::json{{"press", {from.x, from.y}}},
+      nlohmann::json{{"drag", {{-5.5, -10.6}}}, {"seconds", 0.8}}, nlohmann::json{{"wait", 0.6}},
+      nlohmann::json{{"release", true}}, nlohmann::json{{"wait", 2.0}}})}};
+  std::string error;
+  auto steps = PointerSteps::FromJson(document, error);
+  ASSERT_TRUE(steps) << error;
+  PointerStepPlayer::Play(*steps);
+  RunFor(steps->duration() + 0.2);
+  const Vector3 at = item->position();
+  EXPECT_GT(at.y, BannerTop) << GetParam().item << " rests at y " << at.y;
+  EXPECT_GT(at.x, -ScreenHalfWidth) << GetParam().item << " rests at x " << at.x;
+}
+
+INSTANTIATE_TEST_SUITE_P(ShippedLevels, PlayfieldTest,
+                         ::testing::Values(DropCase{"Strawberry1", "PlayScene/Strawberry"}, DropCase{"Stones1", "PlayScene/Stone1"},
+                                           DropCase{"Balls1", "PlayScene/Green1"}),
+                         [](const auto& info) { return std::string(info.param.level); });
+
+}  // namespace
+}  // namespace tf::testing
