@@ -1,11 +1,16 @@
 #include "game/mechanics/attachments/detect_pill.h"
 
+#include <string>
+
 #include "game/mechanics/attachments/run_time_dragger.h"
 #include "game/mechanics/drag/obj_dragger.h"
-#include "platform/engine/debug.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/type_registry.h"
 #include "platform/physics/collider_2d.h"
+
+namespace {
+constexpr size_t Groups = 3;
+}
 
 TF_REGISTER(DetectPill) {
   type.Base<tf::Behaviour>()
@@ -15,11 +20,8 @@ TF_REGISTER(DetectPill) {
       .Field("Hairdrag", &DetectPill::Hairdrag)
       .Field("HairDrag1", &DetectPill::HairDrag1)
       .Field("HairDrag2", &DetectPill::HairDrag2)
-      .Field("HairDrag3", &DetectPill::HairDrag3);
-}
-
-namespace {
-constexpr size_t Groups = 3;
+      .Field("HairDrag3", &DetectPill::HairDrag3)
+      .Check([](const DetectPill& pill) { return pill.MissingIndicator(); });
 }
 
 const std::vector<tf::Ref<tf::GameObject>>* DetectPill::Group(size_t index) const {
@@ -31,12 +33,13 @@ const std::vector<tf::Ref<tf::GameObject>>* DetectPill::Group(size_t index) cons
   }
 }
 
-void DetectPill::Awake() {
-  for (size_t g = 0; g < Groups; ++g)
+std::string DetectPill::MissingIndicator() const {
+  // The highest group in use decides: each group taps through the indicator of its own rank.
+  for (size_t g = Groups; g-- > 0;)
     if (!Group(g)->empty() && Indis.size() <= g)
-      tf::Debug::LogError(gameObject().name() + ": DetectPill.Indis has " + std::to_string(Indis.size()) +
-                          " indicator(s); HairDrag" + std::to_string(g + 1) + " needs at least " +
-                          std::to_string(g + 1));
+      return "expected at least " + std::to_string(g + 1) + " entries in \"Indis\", one for \"HairDrag" +
+             std::to_string(g + 1) + "\", found " + std::to_string(Indis.size());
+  return "";
 }
 
 void DetectPill::OnTriggerEnter2D(tf::Collider2D& other) {

@@ -3,6 +3,7 @@
 // indicators appear and the hairs it held become draggable, each group pointed out by its own
 // indicator.
 
+#include <string>
 #include <vector>
 
 #include "platform/engine/component.h"
@@ -23,10 +24,10 @@ class DetectPill : public tf::Behaviour {
   std::vector<tf::Ref<tf::GameObject>> HairDrag1;
   std::vector<tf::Ref<tf::GameObject>> HairDrag2;
   std::vector<tf::Ref<tf::GameObject>> HairDrag3;
-
-  /// Reports a HairDrag list that has no indicator of its own in Indis.
-  void Awake() override;
   void OnTriggerEnter2D(tf::Collider2D& other) override;
+  /// What keeps a HairDrag list from its own indicator in Indis, naming the fields; "" when
+  /// every group in use has one.
+  std::string MissingIndicator() const;
 
  private:
   const std::vector<tf::Ref<tf::GameObject>>* Group(size_t index) const;

@@ -19,8 +19,5 @@ class EggJoint : public tf::Behaviour {
   /// The tap indicator shown after the knock and hidden at the first press.
   tf::Ref<tf::GameObject> _Target;
   bool onetime = true;
-
-  /// Reports level data with fewer than two joints.
-  void Awake() override;
   void OnCollisionEnter2D(const tf::Collision2D& collision) override;
 };

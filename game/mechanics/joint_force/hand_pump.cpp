@@ -27,7 +27,10 @@ TF_REGISTER(HandPump) {
       .Field("PumpSound", &HandPump::PumpSound)
       .Field("isDownAnimPlayed", &HandPump::isDownAnimPlayed)
       .Field("waterChildCount", &HandPump::waterChildCount)
-      .Operation("upHandPump", &HandPump::upHandPump);
+      .Operation("upHandPump", &HandPump::upHandPump)
+      .Check([](const HandPump& pump) {
+        return JointForceReader::ClipsProblem(pump.pumpAnimation, "pumpAnimation", pump.nameOfAnimations);
+      });
 }
 
 namespace {
@@ -50,7 +53,7 @@ void HandPump::Update() {
 void HandPump::downHandPump() {
   if (isDownAnimPlayed) return;
   isDownAnimPlayed = true;
-  PlayClipEntry(pumpAnimation.get(), nameOfAnimations, 0, "pumpAnimation");
+  PlayClipEntry(pumpAnimation.get(), nameOfAnimations, 0);
   if (waterFalling) waterFalling->Play();
   if (PumpSound) PumpSound->Play();
   // Strokes beyond the last water object still pump, but pour nothing.
@@ -66,7 +69,7 @@ void HandPump::downHandPump() {
 void HandPump::upHandPump() {
   if (!isDownAnimPlayed) return;
   isDownAnimPlayed = false;
-  PlayClipEntry(pumpAnimation.get(), nameOfAnimations, 1, "pumpAnimation");
+  PlayClipEntry(pumpAnimation.get(), nameOfAnimations, 1);
 }
 
 tf::Sequence HandPump::Pour(tf::Ref<tf::Transform> water) {

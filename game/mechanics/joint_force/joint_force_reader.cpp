@@ -24,16 +24,14 @@ void JointForceReader::LogForce() const {
                  " force value of " + gameObject().name());
 }
 
-void JointForceReader::PlayClipEntry(tf::Animation* player, const std::vector<std::string>& names, size_t entry,
-                                     const char* field) {
-  if (player && entry < names.size()) {
-    player->Play(names[entry]);
-    return;
-  }
-  // Level data short of a clip would otherwise read past the list on every stroke.
-  if (reportedMissingClip_) return;
-  reportedMissingClip_ = true;
-  const std::string who = gameObject().name() + ": " + std::string(TypeName());
-  tf::Debug::LogError(player ? who + " has no nameOfAnimations[" + std::to_string(entry) + "] to play"
-                             : who + " has no " + field + " to play its clips on");
+std::string JointForceReader::ClipsProblem(const tf::Ref<tf::Animation>& player, const char* playerField,
+                                           const std::vector<std::string>& names) {
+  if (!player) return std::string("expected \"") + playerField + "\" to name an Animation";
+  if (names.size() >= ClipsPlayed) return "";
+  return "expected at least " + std::to_string(ClipsPlayed) + " entries in \"nameOfAnimations\", found " +
+         std::to_string(names.size());
+}
+
+void JointForceReader::PlayClipEntry(tf::Animation* player, const std::vector<std::string>& names, size_t entry) {
+  if (player && entry < names.size()) player->Play(names[entry]);
 }

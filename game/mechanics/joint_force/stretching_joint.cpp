@@ -11,7 +11,10 @@ TF_REGISTER(StretchingJoint) {
       .Field("nameOfAnimations", &StretchingJoint::nameOfAnimations)
       .Field("isStretched", &StretchingJoint::isStretched)
       .Operation("releasePlant", &StretchingJoint::releasePlant)
-      .Operation("MakeStretchFalse", &StretchingJoint::MakeStretchFalse);
+      .Operation("MakeStretchFalse", &StretchingJoint::MakeStretchFalse)
+      .Check([](const StretchingJoint& s) {
+        return JointForceReader::ClipsProblem(s.stretchAnimation, "stretchAnimation", s.nameOfAnimations);
+      });
 }
 
 namespace {
@@ -20,14 +23,14 @@ constexpr float RelaxSeconds = 0.2f;
 
 void StretchingJoint::Stretch() {
   if (isStretched) return;
-  PlayClipEntry(stretchAnimation.get(), nameOfAnimations, 0, "stretchAnimation");
+  PlayClipEntry(stretchAnimation.get(), nameOfAnimations, 0);
   isStretched = true;
 }
 
 void StretchingJoint::releasePlant() {
   // Snapping back from a stretch that never happened would jump the art to its stretched pose.
   if (!isStretched) return;
-  PlayClipEntry(stretchAnimation.get(), nameOfAnimations, 1, "stretchAnimation");
+  PlayClipEntry(stretchAnimation.get(), nameOfAnimations, 1);
   Invoke("MakeStretchFalse", RelaxSeconds);
 }
 

@@ -1,5 +1,7 @@
 #include "game/mechanics/joint_loss/untie_cloth.h"
 
+#include <string>
+
 #include "game/mechanics/joint_loss/untie_cloths_manager.h"
 #include "platform/engine/debug.h"
 #include "platform/engine/game_object.h"
@@ -11,7 +13,11 @@ TF_REGISTER(UntieCloth) {
       .Field("counter", &UntieCloth::counter)
       .Field("isUnTie", &UntieCloth::isUnTie)
       .Field("clothNumber", &UntieCloth::clothNumber)
-      .Operation("untieClip", &UntieCloth::untieClip);
+      .Operation("untieClip", &UntieCloth::untieClip)
+      .Check([](const UntieCloth& cloth) {
+        if (!cloth.clothsManager) return std::string("expected \"clothsManager\" to name an UntieClothsManager");
+        return cloth.clothsManager->ClothNumberProblem(cloth.clothNumber);
+      });
 }
 
 namespace {

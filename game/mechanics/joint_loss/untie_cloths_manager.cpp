@@ -11,6 +11,11 @@
 #include "platform/render/sprite_renderer.h"
 #include "platform/tween/tween.h"
 
+namespace {
+constexpr float FlySeconds = 1;
+constexpr int ClothsToWin = 3;
+}  // namespace
+
 TF_REGISTER(UntieClothsManager) {
   type.Base<tf::Behaviour>()
       .Field("clothColorsCode_1", &UntieClothsManager::clothColorsCode_1)
@@ -20,13 +25,14 @@ TF_REGISTER(UntieClothsManager) {
       .Field("basketPos", &UntieClothsManager::basketPos)
       .Field("removeCurtainSound", &UntieClothsManager::removeCurtainSound)
       .Field("counter", &UntieClothsManager::counter)
-      .Field("finalCol", &UntieClothsManager::finalCol);
+      .Field("finalCol", &UntieClothsManager::finalCol)
+      .Check([](const UntieClothsManager& manager) {
+        // Every cloth that wins the level fills a slot of its own.
+        if (manager.clothSprites.size() >= static_cast<size_t>(ClothsToWin)) return std::string();
+        return "expected at least " + std::to_string(ClothsToWin) + " entries in \"clothSprites\", found " +
+               std::to_string(manager.clothSprites.size());
+      });
 }
-
-namespace {
-constexpr float FlySeconds = 1;
-constexpr int ClothsToWin = 3;
-}  // namespace
 
 void UntieClothsManager::dropCloth(tf::Transform& cloth, int clothNumber) {
   if (removeCurtainSound) removeCurtainSound->Play();
@@ -51,6 +57,22 @@ void UntieClothsManager::Arrived(tf::Transform& cloth, int clothNumber) {
     slot->gameObject().SetActive(true);
   }
   if (++counter >= ClothsToWin && finalCol) finalCol->CallLevelComplete();
+}
+
+std::string UntieClothsManager::ClothNumberProblem(int clothNumber) const {
+  const struct {
+    const char* field;
+    size_t size;
+  } lists[] = {{"clothSprites", clothSprites.size()},
+               {"clothColorsCode_1", clothColorsCode_1.size()},
+               {"clothColorsCode_2", clothColorsCode_2.size()},
+               {"clothColorsCode_3", clothColorsCode_3.size()}};
+  const auto* shortest = &lists[0];
+  for (const auto& list : lists)
+    if (list.size < shortest->size) shortest = &list;
+  if (clothNumber >= 0 && static_cast<size_t>(clothNumber) < shortest->size) return "";
+  return "expected \"clothNumber\" from 0 to " + std::to_string(static_cast<long long>(shortest->size) - 1) +
+         ", the entries in \"" + shortest->field + "\" of \"clothsManager\", found " + std::to_string(clothNumber);
 }
 
 bool UntieClothsManager::ColorOf(int clothNumber, tf::Color& color) const {

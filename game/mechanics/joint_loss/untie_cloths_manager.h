@@ -4,6 +4,7 @@
 // folded-cloth slot there; the third cloth in wins the level through finalCol.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/engine/component.h"
@@ -39,6 +40,10 @@ class UntieClothsManager : public tf::Behaviour {
   /// 1 s, then hides it and fills the next slot. A number or slot beyond the lists logs one
   /// error naming the field and skips that look; the cloth still counts. Main thread.
   void dropCloth(tf::Transform& cloth, int clothNumber);
+  /// What keeps `clothNumber` from a look of its own, naming the shortest list it indexes
+  /// (as field "clothNumber" of a cloth whose "clothsManager" this is); "" when every list
+  /// has the entry.
+  std::string ClothNumberProblem(int clothNumber) const;
 
  private:
   void Arrived(tf::Transform& cloth, int clothNumber);

@@ -13,6 +13,11 @@
 #include "platform/render/sprite_renderer.h"
 #include "sdk/core/number_text.h"
 
+namespace {
+constexpr float MinSpeed = 15;
+constexpr int BlowsToSmash = 3;
+}  // namespace
+
 TF_REGISTER(HallowinHitCol) {
   type.Base<tf::Behaviour>()
       .Field("onetime", &HallowinHitCol::onetime)
@@ -21,15 +26,11 @@ TF_REGISTER(HallowinHitCol) {
       .Field("hitObjects", &HallowinHitCol::hitObjects)
       .Field("hammer", &HallowinHitCol::hammer)
       .Field("hitCounter", &HallowinHitCol::hitCounter)
-      .Operation("MoveObject", &HallowinHitCol::MoveObject);
+      .Operation("MoveObject", &HallowinHitCol::MoveObject)
+      .Check([](const HallowinHitCol& pumpkin) {
+        return ToolStrikes::TooFew("hitObjects", pumpkin.hitObjects.size(), BlowsToSmash);
+      });
 }
-
-namespace {
-constexpr float MinSpeed = 15;
-constexpr int BlowsToSmash = 3;
-}  // namespace
-
-void HallowinHitCol::Awake() { ToolStrikes::HasAtLeast(*this, "hitObjects", hitObjects.size(), BlowsToSmash); }
 
 void HallowinHitCol::OnTriggerEnter2D(tf::Collider2D& other) {
   if (!ToolStrikes::IsStrikingPart(other)) return;

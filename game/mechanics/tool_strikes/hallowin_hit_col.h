@@ -28,8 +28,6 @@ class HallowinHitCol : public tf::Behaviour {
   tf::Ref<tf::Rigidbody2D> hammer;
   int hitCounter = 0;
 
-  /// Checks the list limit above, logging one error when it is short.
-  void Awake() override;
   void OnTriggerEnter2D(tf::Collider2D& other) override;
   /// Re-arms the target and counts one on nailHitLevel (scheduled 1 s after a blow). Main thread.
   void MoveObject();

@@ -9,6 +9,11 @@
 #include "platform/render/animation.h"
 #include "platform/render/particle_system.h"
 
+namespace {
+constexpr float MinSpeed = 10;
+constexpr int BlowsToOpen = 3;
+}  // namespace
+
 TF_REGISTER(LockHitKajori) {
   type.Base<tf::Behaviour>()
       .Field("onetime", &LockHitKajori::onetime)
@@ -22,17 +27,13 @@ TF_REGISTER(LockHitKajori) {
       .Field("counter", &LockHitKajori::counter)
       .Field("chainSound", &LockHitKajori::chainSound)
       .Field("lockSound", &LockHitKajori::lockSound)
-      .Operation("enableHit", &LockHitKajori::enableHit);
-}
-
-namespace {
-constexpr float MinSpeed = 10;
-constexpr int BlowsToOpen = 3;
-}  // namespace
-
-void LockHitKajori::Awake() {
-  ToolStrikes::HasAtLeast(*this, "particlePos", particlePos.size(), BlowsToOpen);
-  ToolStrikes::HasAtLeast(*this, "nameOfAnimations", nameOfAnimations.size(), BlowsToOpen + 1);
+      .Operation("enableHit", &LockHitKajori::enableHit)
+      .Check([](const LockHitKajori& lock) {
+        // One spark spot per blow; one clip per blow plus the opening.
+        std::string problem = ToolStrikes::TooFew("particlePos", lock.particlePos.size(), BlowsToOpen);
+        return problem.empty() ? ToolStrikes::TooFew("nameOfAnimations", lock.nameOfAnimations.size(), BlowsToOpen + 1)
+                               : problem;
+      });
 }
 
 void LockHitKajori::OnTriggerEnter2D(tf::Collider2D& other) {

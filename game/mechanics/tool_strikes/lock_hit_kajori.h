@@ -37,8 +37,6 @@ class LockHitKajori : public tf::Behaviour {
   tf::Ref<tf::AudioSource> chainSound;
   tf::Ref<tf::AudioSource> lockSound;
 
-  /// Checks the list limits above, logging one error per short list.
-  void Awake() override;
   void OnTriggerEnter2D(tf::Collider2D& other) override;
   /// Counts the blow on finalCol and rattles the chain; re-arms, or opens the lock after the
   /// third blow (scheduled 1 s after each blow). Main thread.

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "platform/engine/debug.h"
 #include "platform/engine/game_object.h"
 #include "platform/physics/collider_2d.h"
 #include "platform/physics/rigidbody_2d.h"
@@ -13,11 +12,10 @@ bool IsStrikingPart(const tf::Collider2D& entering) { return entering.gameObject
 
 tf::Vector2 VelocityOf(const tf::Ref<tf::Rigidbody2D>& tool) { return tool ? tool->velocity() : tf::Vector2{}; }
 
-bool HasAtLeast(const tf::Behaviour& target, const char* field, std::size_t count, std::size_t needed) {
-  if (count >= needed) return true;
-  tf::Debug::LogError(target.gameObject().name() + ": " + std::string(target.TypeName()) + "." + field +
-                      " needs at least " + std::to_string(needed) + " entries, has " + std::to_string(count));
-  return false;
+std::string TooFew(const char* field, std::size_t count, std::size_t needed) {
+  if (count >= needed) return "";
+  return "expected at least " + std::to_string(needed) + " entries in \"" + field + "\", found " +
+         std::to_string(count);
 }
 
 }  // namespace ToolStrikes

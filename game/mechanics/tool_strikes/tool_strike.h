@@ -1,8 +1,10 @@
 #pragma once
 // What every tool-strike target shares: which entering object is the tool's striking part, how
-// fast the tool moves, and the check of level-data lists that a target indexes by its counter.
+// fast the tool moves, and the load-time limit on level-data lists that a target indexes by its
+// counter.
 
 #include <cstddef>
+#include <string>
 
 #include "platform/engine/math.h"
 #include "platform/engine/object.h"
@@ -20,8 +22,8 @@ bool IsStrikingPart(const tf::Collider2D& entering);
 /// The tool body's linear velocity, world units per second; zero when level data gave no body
 /// (so a speed test never passes). Main thread.
 tf::Vector2 VelocityOf(const tf::Ref<tf::Rigidbody2D>& tool);
-/// True when `field` of `target` holds at least `needed` entries; otherwise logs one error
-/// "<object>: <Type>.<field> needs at least <needed> entries, has <count>" and returns false.
-bool HasAtLeast(const tf::Behaviour& target, const char* field, std::size_t count, std::size_t needed);
+/// "" when a list of `count` entries reaches `needed`; otherwise the problem that refuses the
+/// content, naming `field`: "expected at least <needed> entries in "<field>", found <count>".
+std::string TooFew(const char* field, std::size_t count, std::size_t needed);
 
 }  // namespace ToolStrikes

@@ -19,6 +19,17 @@
 #include "platform/tween/tween.h"
 #include "sdk/core/number_text.h"
 
+namespace {
+constexpr float MinSpeed = 10;
+constexpr int Cuts = 2;
+constexpr int WoodPieces = 4;
+constexpr float MarkerY = -3.2f;
+// Where the handle waits for the second stroke; the axe, still hung on it, comes back there.
+constexpr tf::Vector3 HandleRest{0, 6.684209f, 0};
+
+tf::GameObject* Handle() { return _MainController::instance ? _MainController::instance->Dragger.get() : nullptr; }
+}  // namespace
+
 TF_REGISTER(TreeCutCol) {
   type.Base<tf::Behaviour>()
       .Field("onetime", &TreeCutCol::onetime)
@@ -34,23 +45,11 @@ TF_REGISTER(TreeCutCol) {
       .Field("vilocity", &TreeCutCol::vilocity)
       .Field("currentCut", &TreeCutCol::currentCut)
       .Operation("oneHit", &TreeCutCol::oneHit)
-      .Operation("levelComplete", &TreeCutCol::levelComplete);
-}
-
-namespace {
-constexpr float MinSpeed = 10;
-constexpr int Cuts = 2;
-constexpr int WoodPieces = 4;
-constexpr float MarkerY = -3.2f;
-// Where the handle waits for the second stroke; the axe, still hung on it, comes back there.
-constexpr tf::Vector3 HandleRest{0, 6.684209f, 0};
-
-tf::GameObject* Handle() { return _MainController::instance ? _MainController::instance->Dragger.get() : nullptr; }
-}  // namespace
-
-void TreeCutCol::Awake() {
-  ToolStrikes::HasAtLeast(*this, "treeCutAnimation", treeCutAnimation.size(), Cuts);
-  ToolStrikes::HasAtLeast(*this, "allWoods", allWoods.size(), WoodPieces);
+      .Operation("levelComplete", &TreeCutCol::levelComplete)
+      .Check([](const TreeCutCol& tree) {
+        std::string problem = ToolStrikes::TooFew("treeCutAnimation", tree.treeCutAnimation.size(), Cuts);
+        return problem.empty() ? ToolStrikes::TooFew("allWoods", tree.allWoods.size(), WoodPieces) : problem;
+      });
 }
 
 void TreeCutCol::OnTriggerEnter2D(tf::Collider2D& other) {

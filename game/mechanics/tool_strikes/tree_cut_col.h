@@ -41,8 +41,6 @@ class TreeCutCol : public tf::Behaviour {
   tf::Ref<tf::Rigidbody2D> vilocity;
   int currentCut = 0;
 
-  /// Checks the list limits above, logging one error per short list.
-  void Awake() override;
   void OnTriggerEnter2D(tf::Collider2D& other) override;
   /// Puts the axe and the handle back for the second stroke (scheduled 1 s after the first).
   /// Main thread.

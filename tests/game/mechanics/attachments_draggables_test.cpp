@@ -9,9 +9,12 @@
 #include "game/mechanics/drag/obj_dragger.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
+#include "platform/engine/content_loader.h"
 #include "platform/engine/debug.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/lifecycle.h"
+#include "platform/engine/scene.h"
+#include "platform/engine/scene_manager.h"
 #include "platform/engine/transform.h"
 #include "platform/physics/collider_2d.h"
 #include "platform/physics/joint_2d.h"
@@ -103,10 +106,9 @@ TEST_F(EggTest, AKnockFreesTheEggAsADraggableAtHalfSpeedWithItsTapIndicator) {
   Frames(1);
 }
 
-TEST_F(EggTest, AnEggWithTooFewJointsIsReportedAndStillCracksSafely) {
-  LogCapture log;
+// Built by code, an egg short of joints still cracks without reading past its list.
+TEST_F(EggTest, AnEggBuiltWithTooFewJointsStillCracksSafely) {
   MakeEgg(1);
-  EXPECT_EQ(log.Count(LogType::Error, "Egg: EggJoint.hingeJoints has 1 joint(s); it needs at least 2"), 1);
   spoon->SetTag("Player");
   Frames(1);
   Place(spoon, {-1.1f, 0});
@@ -166,10 +168,9 @@ TEST_F(PillTest, ADropDissolvesTheCapsuleAndHandsOutHairsWithTheirIndicators) {
   for (GameObject* hair : hairs) EXPECT_EQ(Draggers(hair), 1);
 }
 
-TEST_F(PillTest, AGroupWithoutAnIndicatorIsReportedAndLeftWithoutOne) {
-  LogCapture log;
+// Built by code, a group without an indicator is left without one.
+TEST_F(PillTest, AGroupBuiltWithoutAnIndicatorIsLeftWithoutOne) {
   MakePill(2);
-  EXPECT_EQ(log.Count(LogType::Error, "Pill: DetectPill.Indis has 2 indicator(s); HairDrag3 needs at least 3"), 1);
   GameObject* drop = MakeBall("Drop", "Col", {-3, -3});
   Frames(1);
   Place(drop, {0, 0});
@@ -304,6 +305,45 @@ TEST_F(KnifeTest, ACutUnderWayIgnoresShowAutoRemove) {
   RunFor(0.5);
   EXPECT_FALSE(HandedOut());  // still on the long flight
   EXPECT_LT(knifeObject->transform().position().x, 1);
+}
+
+// Content an attachment cannot work with is refused at load.
+TEST_F(RunTimeDraggableTest, ContentShortOfWhatAnAttachmentUsesIsRefusedAtLoad) {
+  const std::string parts =
+      R"({"id": "j1", "name": "J1", "components": [{"type": "Rigidbody2D"}, {"type": "HingeJoint2D"}]},
+         {"id": "j2", "name": "J2", "components": [{"type": "Rigidbody2D"}, {"type": "HingeJoint2D"}]},
+         {"id": "i1", "name": "I1"}, {"id": "i2", "name": "I2"}, {"id": "h", "name": "H"}, )";
+  const struct {
+    const char* name;
+    std::string component, error;  // error "" when the document loads
+  } cases[] = {
+      {"an egg on two joints", R"({"type": "EggJoint", "hingeJoints": ["#j1/HingeJoint2D", "#j2/HingeJoint2D"]})", ""},
+      {"an egg on one joint", R"({"type": "EggJoint", "hingeJoints": ["#j1/HingeJoint2D"]})",
+       "attach.json: Holder/EggJoint: expected at least 2 entries in \"hingeJoints\", found 1"},
+      {"a pill whose groups all have indicators", R"({"type": "DetectPill", "Indis": ["#i1", "#i2"],
+         "HairDrag1": ["#h"], "HairDrag2": ["#h"]})", ""},
+      {"a pill whose third group has none", R"({"type": "DetectPill", "Indis": ["#i1", "#i2"],
+         "HairDrag1": ["#h"], "HairDrag3": ["#h"]})",
+       "attach.json: Holder/DetectPill: expected at least 3 entries in \"Indis\", one for \"HairDrag3\", found 2"},
+      {"a pill with no indicators", R"({"type": "DetectPill", "HairDrag1": ["#h"]})",
+       "attach.json: Holder/DetectPill: expected at least 1 entries in \"Indis\", one for \"HairDrag1\", found 0"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    LogCapture log;
+    const size_t before = SceneManager::GetActiveScene().objects().size();
+    const nlohmann::json doc = nlohmann::json::parse("{\"objects\": [" + parts +
+                                                     R"({"name": "Holder", "components": [)" + c.component + "]}]}");
+    BuildResult result = ContentLoader::Build(doc, "attach.json", SceneManager::GetActiveScene());
+    if (c.error.empty()) {
+      EXPECT_TRUE(result.ok()) << (result.ok() ? "" : result.errors.front());
+      continue;
+    }
+    ASSERT_EQ(result.errors.size(), 1u);
+    EXPECT_EQ(result.errors.front(), c.error);
+    EXPECT_EQ(log.Count(LogType::Error), 1);
+    EXPECT_EQ(SceneManager::GetActiveScene().objects().size(), before) << "nothing of the refused document stays";
+  }
 }
 
 }  // namespace

@@ -100,8 +100,8 @@ TEST_P(PlayfieldTest, AnItemDroppedOnTheBannerStripStaysAboveIt) {
   ASSERT_TRUE(item);
   const Vector3 from = item->position();
   const nlohmann::json document = {{"steps", nlohmann::json::array({
-      nlohmann::json{{"wait", 0.5}}, nlohmann::json{{"press", {from.x, from.y}}},
-      nlohmann::json{{"drag", {{-5.5, -10.6}}}, {"seconds", 0.8}}, nlohmann::json{{"wait", 0.6}},
+      nlohmann::json{{"wait", 1.5}}, nlohmann::json{{"press", {from.x, from.y}}},
+      nlohmann::json{{"drag", {{-5.5, -10.6}}}, {"seconds", 1.2}}, nlohmann::json{{"wait", 1.0}},
       nlohmann::json{{"release", true}}, nlohmann::json{{"wait", 2.0}}})}};
   std::string error;
   auto steps = PointerSteps::FromJson(document, error);

@@ -20,6 +20,7 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/lifecycle.h"
 #include "platform/engine/content_loader.h"
+#include "platform/engine/scene.h"
 #include "platform/engine/scene_manager.h"
 #include "platform/engine/transform.h"
 #include "platform/physics/collider_2d.h"
@@ -307,16 +308,15 @@ TEST_F(JointForceTest, ReleaseSnapsBackAndAllowsTheNextStretchOnlyAfterAFifthOfA
   EXPECT_NEAR(player->time(), 0.1f, 0.02f);
 }
 
-TEST_F(JointForceTest, StretcherShortOfClipsReportsItOnceAndReadsNothingOutOfRange) {
+// Built by code, a stretcher short of clips plays the ones it has and reads nothing past them.
+TEST_F(JointForceTest, StretcherBuiltShortOfClipsReadsNothingOutOfRange) {
   auto* baby = MakeHinged<BabyStretching>("Baby");
   baby->breakThreshold = 50;
   baby->downwardThreshold = -0.5f;
   baby->stretchAnimation = MakeClipPlayer(baby->gameObject(), "Stretch", "SnapBack");
   baby->nameOfAnimations = {"Stretch"};
-  LogCapture log;
   Push({0, -30});
   for (int i = 0; i < 3; ++i) baby->releasePlant();
-  EXPECT_EQ(log.Count(LogType::Error, "Baby: BabyStretching has no nameOfAnimations[1]"), 1);
   EXPECT_TRUE(baby->stretchAnimation->IsPlaying("Stretch")) << "the clip it has still plays";
 }
 
@@ -566,8 +566,9 @@ TEST_F(JointForceTest, LevelDataSetsEveryFieldAndWiresEveryPublicOperation) {
          {"target": "#packet", "component": "OpenChips", "method": "gameEnd"},
          {"target": "#pump", "component": "HandPump", "method": "upHandPump"}]}]},
     {"id": "baby", "name": "Baby", "components": [
-      {"type": "Rigidbody2D"}, {"type": "HingeJoint2D"},
-      {"type": "BabyStretching", "joint": "#baby", "isStretched": true, "onCompleteEvent": [
+      {"type": "Rigidbody2D"}, {"type": "HingeJoint2D"}, {"type": "Animation", "playAutomatically": false},
+      {"type": "BabyStretching", "joint": "#baby", "isStretched": true, "stretchAnimation": "#baby",
+       "nameOfAnimations": ["Lift", "Drop"], "onCompleteEvent": [
         {"target": "#baby", "component": "BabyStretching", "method": "MakeStretchFalse"}]}]}
   ]})";
   LogCapture log;
@@ -607,6 +608,44 @@ TEST_F(JointForceTest, LevelDataSetsEveryFieldAndWiresEveryPublicOperation) {
   EXPECT_TRUE(packet->isGameEnd);
   EXPECT_FALSE(pump->isDownAnimPlayed);
   EXPECT_EQ(log.Count(LogType::Error), 0);
+}
+
+// Content that leaves a mechanic without its clips is refused at load.
+TEST_F(JointForceTest, ContentWithoutTheClipsAMechanicPlaysIsRefusedAtLoad) {
+  const struct {
+    const char* name;
+    std::string mechanic, error;  // error "" when the document loads
+  } cases[] = {
+      {"a stretcher with both clips",
+       R"({"type": "BabyStretching", "stretchAnimation": "#m", "nameOfAnimations": ["A", "B"]})", ""},
+      {"a stretcher with one clip",
+       R"({"type": "PlantStreching", "stretchAnimation": "#m", "nameOfAnimations": ["A"]})",
+       "force.json: Mechanic/StretchingJoint: expected at least 2 entries in \"nameOfAnimations\", found 1"},
+      {"a stretcher without a player", R"({"type": "BabyStretching", "nameOfAnimations": ["A", "B"]})",
+       "force.json: Mechanic/StretchingJoint: expected \"stretchAnimation\" to name an Animation"},
+      {"a pump without clips", R"({"type": "HandPump", "pumpAnimation": "#m"})",
+       "force.json: Mechanic/HandPump: expected at least 2 entries in \"nameOfAnimations\", found 0"},
+      {"a pump without a player", R"({"type": "HandPump", "nameOfAnimations": ["Down", "Up"]})",
+       "force.json: Mechanic/HandPump: expected \"pumpAnimation\" to name an Animation"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    LogCapture log;
+    const size_t before = SceneManager::GetActiveScene().objects().size();
+    const nlohmann::json doc = nlohmann::json::parse(
+        R"({"objects": [{"id": "m", "name": "Mechanic", "components": [
+            {"type": "Rigidbody2D"}, {"type": "HingeJoint2D"},
+            {"type": "Animation", "playAutomatically": false}, )" + c.mechanic + "]}]}");
+    BuildResult result = ContentLoader::Build(doc, "force.json", SceneManager::GetActiveScene());
+    if (c.error.empty()) {
+      EXPECT_TRUE(result.ok()) << (result.ok() ? "" : result.errors.front());
+      continue;
+    }
+    ASSERT_EQ(result.errors.size(), 1u);
+    EXPECT_EQ(result.errors.front(), c.error);
+    EXPECT_EQ(log.Count(LogType::Error), 1);
+    EXPECT_EQ(SceneManager::GetActiveScene().objects().size(), before) << "nothing of the refused document stays";
+  }
 }
 
 }  // namespace

@@ -229,13 +229,11 @@ TEST_F(JointLossTest, EggCracksWithItsOwnSoundOrTheSharedOne) {
 }
 
 TEST_F(JointLossTest, OnlyTheJointFoundWhenFirstEnabledIsWatched) {
-  LogCapture log;
   GameObject* loose = GameObject::Create("Loose");
   loose->AddComponent<Rigidbody2D>()->bodyType = RigidbodyType2D::Kinematic;
   auto* unarmed = loose->AddComponent<BreakJoints>();
   WireToProbe(unarmed->OnBreak);
   Frames(3);
-  EXPECT_EQ(log.Count(LogType::Error, "Loose: BreakJoints found no HingeJoint2D"), 1);
   EXPECT_EQ(probe->calls, 0);  // nothing was ever held, so nothing was lost
 
   auto* late = loose->AddComponent<HingeJoint2D>();

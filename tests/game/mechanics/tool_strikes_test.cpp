@@ -10,8 +10,11 @@
 #include "game/mechanics/tool_strikes/nail_hit_col.h"
 #include "game/mechanics/tool_strikes/nail_hit_level.h"
 #include "game/mechanics/tool_strikes/tree_cut_col.h"
+#include "platform/engine/content_loader.h"
 #include "platform/engine/debug.h"
 #include "platform/engine/lifecycle.h"
+#include "platform/engine/scene.h"
+#include "platform/engine/scene_manager.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/sprite_renderer.h"
 #include "sdk/core/number_text.h"
@@ -286,8 +289,52 @@ TEST_F(ToolStrikeTest, LockOpensASecondAfterItsThirdBlowWithThreeSuccessesOnItsG
 
 // --- Level data short of what a target indexes ------------------------------------------------
 
-TEST_F(ToolStrikeTest, ShortListsAreReportedOnceAndStrikesNeverReadPastThem) {
-  LogCapture log;
+TEST_F(ToolStrikeTest, ContentShortOfWhatATargetIndexesIsRefusedAtLoad) {
+  const std::string parts =
+      R"({"id": "a", "name": "A", "components": [{"type": "Animation"}, {"type": "SpriteRenderer"}]},
+         {"id": "b", "name": "B", "components": [{"type": "Animation"}, {"type": "SpriteRenderer"}]}, )";
+  const struct {
+    const char* name;
+    std::string target, error;  // error "" when the document loads
+  } cases[] = {
+      {"a lock with every spot and clip",
+       R"({"type": "LockHitKajori", "particlePos": ["#a", "#b", "#a"],
+           "nameOfAnimations": ["1", "2", "3", "open"]})",
+       ""},
+      {"a lock without spark spots", R"({"type": "LockHitKajori", "nameOfAnimations": ["1", "2", "3", "open"]})",
+       "strikes.json: Target/LockHitKajori: expected at least 3 entries in \"particlePos\", found 0"},
+      {"a lock without the opening clip",
+       R"({"type": "LockHitKajori", "particlePos": ["#a", "#b", "#a"], "nameOfAnimations": ["1", "2", "3"]})",
+       "strikes.json: Target/LockHitKajori: expected at least 4 entries in \"nameOfAnimations\", found 3"},
+      {"a pumpkin with one piece", R"({"type": "HallowinHitCol", "hitObjects": ["#a"]})",
+       "strikes.json: Target/HallowinHitCol: expected at least 3 entries in \"hitObjects\", found 1"},
+      {"a tree with one cut", R"({"type": "TreeCutCol", "treeCutAnimation": ["#a/Animation"],
+         "allWoods": ["#a/SpriteRenderer", "#b/SpriteRenderer", "#a/SpriteRenderer", "#b/SpriteRenderer"]})",
+       "strikes.json: Target/TreeCutCol: expected at least 2 entries in \"treeCutAnimation\", found 1"},
+      {"a tree short of wood", R"({"type": "TreeCutCol", "treeCutAnimation": ["#a/Animation", "#b/Animation"],
+         "allWoods": ["#a/SpriteRenderer"]})",
+       "strikes.json: Target/TreeCutCol: expected at least 4 entries in \"allWoods\", found 1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    LogCapture log;
+    const size_t before = SceneManager::GetActiveScene().objects().size();
+    const nlohmann::json doc =
+        nlohmann::json::parse("{\"objects\": [" + parts + R"({"name": "Target", "components": [)" + c.target + "]}]}");
+    BuildResult result = ContentLoader::Build(doc, "strikes.json", SceneManager::GetActiveScene());
+    if (c.error.empty()) {
+      EXPECT_TRUE(result.ok()) << (result.ok() ? "" : result.errors.front());
+      continue;
+    }
+    ASSERT_EQ(result.errors.size(), 1u);
+    EXPECT_EQ(result.errors.front(), c.error);
+    EXPECT_EQ(log.Count(LogType::Error), 1);
+    EXPECT_EQ(SceneManager::GetActiveScene().objects().size(), before) << "nothing of the refused document stays";
+  }
+}
+
+// Built by code, a target never reads past a short list.
+TEST_F(ToolStrikeTest, StrikesNeverReadPastShortListsBuiltByCode) {
   auto* lock = MakeTarget<LockHitKajori>("Lock", {0, 0}, false);
   lock->vilocity = tool;
   lock->lockAnimation = MakeClipPlayer(*GameObject::Create("LockArt"), {"hit1"});
@@ -301,14 +348,6 @@ TEST_F(ToolStrikeTest, ShortListsAreReportedOnceAndStrikesNeverReadPastThem) {
   tree->allWoods = {GameObject::Create("Wood")->AddComponent<SpriteRenderer>()};
   for (Behaviour* target : std::initializer_list<Behaviour*>{lock, pumpkin, tree}) target->gameObject().SetActive(true);
   Frames(1);
-  const char* reports[] = {
-      "Lock: LockHitKajori.particlePos needs at least 3 entries, has 0",
-      "Lock: LockHitKajori.nameOfAnimations needs at least 4 entries, has 1",
-      "Pumpkin: HallowinHitCol.hitObjects needs at least 3 entries, has 1",
-      "Tree: TreeCutCol.treeCutAnimation needs at least 2 entries, has 0",
-      "Tree: TreeCutCol.allWoods needs at least 4 entries, has 1",
-  };
-  for (const char* line : reports) EXPECT_EQ(log.Count(LogType::Error, line), 1) << line;
 
   for (int blow = 0; blow < 3; ++blow) {
     Strike(*lock, {0, -20});
