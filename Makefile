@@ -2,6 +2,8 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 SAN ?=
+# Optimised by default, as shipped; sanitizer builds keep line tables for their stack traces.
+TYPE ?= $(if $(SAN),RelWithDebInfo,Release)
 
 .PHONY: setup configure build play test tsan bench clean
 
@@ -9,7 +11,7 @@ setup:
 	bash scripts/setup.sh
 
 configure: setup
-	cmake -S . -B $(BUILD) -G Ninja -DTF_SANITIZE=$(SAN)
+	cmake -S . -B $(BUILD) -G Ninja -DTF_SANITIZE=$(SAN) -DCMAKE_BUILD_TYPE=$(TYPE)
 
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)

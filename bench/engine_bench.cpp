@@ -4,13 +4,18 @@
 //                              hook (the engine skips them)
 //   BM_EmptyHookBehavioursFrame/N  the same with FixedUpdate, Update and LateUpdate overridden
 //                              by empty bodies
-//   BM_PlainVirtualLoop/N      the same number of virtual calls (three per object) in a vector
+//   BM_PlainVirtualLoop/N      the same number of indirect calls (three per object) in a vector
 //   BM_SequencesStartFinish    10,000 timed sequences started, resumed once and finished
-//   BM_PlainVirtualLoopForSequences  the baseline for it: three virtual calls per sequence
+//   BM_PlainVirtualLoopForSequences  the baseline for it: three indirect calls per sequence
 //                              (its start, resume and finish steps)
+// The frame benchmarks time the plain loop of the same size in the same run and report
+// ratio = frame / plain loop. The plain loop's objects are of two classes with external linkage,
+// reached through an opaque pointer, so every call is a real indirect call the compiler can
+// neither devirtualise nor inline, as the engine's hook calls are.
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -36,22 +41,73 @@ class Stepper : public tf::Behaviour {
   tf::Sequence OneStep() { co_await tf::NextFrame(); }
 };
 
+}  // namespace
+
 struct PlainBase {
   virtual ~PlainBase() = default;
-  virtual void Tick() {}
+  virtual void Tick() = 0;
 };
-struct PlainIdle final : PlainBase {
-  int counter = 0;
-  void Tick() override { benchmark::DoNotOptimize(++counter); }
+struct PlainTickA : PlainBase {
+  void Tick() override { benchmark::ClobberMemory(); }
 };
+struct PlainTickB : PlainBase {
+  void Tick() override { benchmark::ClobberMemory(); }
+};
+
+namespace {
+
+std::vector<std::unique_ptr<PlainBase>> MakePlain(int count) {
+  std::vector<std::unique_ptr<PlainBase>> objects;
+  for (int i = 0; i < count; ++i) {
+    PlainBase* o = i % 2 ? static_cast<PlainBase*>(new PlainTickB) : new PlainTickA;
+    benchmark::DoNotOptimize(o);  // the dynamic type is unknown to the loop that calls it
+    objects.emplace_back(o);
+  }
+  return objects;
+}
+
+void RunPlain(const std::vector<std::unique_ptr<PlainBase>>& objects) {
+  for (int pass = 0; pass < 3; ++pass)
+    for (const auto& o : objects) o->Tick();
+}
+
+// Nanoseconds per run of the plain loop over `count` objects, for the ratio counters.
+double PlainLoopNs(int count) {
+  auto objects = MakePlain(count);
+  RunPlain(objects);
+  constexpr int Runs = 200;
+  auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < Runs; ++i) RunPlain(objects);
+  return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count() / Runs;
+}
+
+// ratio = mean time of one benchmark iteration / one plain loop over `count` objects.
+void ReportRatio(benchmark::State& state, double totalNs, int count) {
+  const double plain = PlainLoopNs(count);
+  const double per = state.iterations() ? totalNs / state.iterations() : 0;
+  state.counters["plain_ns"] = plain;
+  state.counters["ratio"] = plain > 0 ? per / plain : 0;
+}
+
+template <class Body>
+double TimeLoop(benchmark::State& state, Body body) {
+  double ns = 0;
+  for (auto _ : state) {
+    auto start = std::chrono::steady_clock::now();
+    body();
+    ns += std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
+  }
+  return ns;
+}
 
 void BM_IdleBehavioursFrame(benchmark::State& state) {
   tf::Engine::Initialize({});
   for (int i = 0; i < state.range(0); ++i) tf::GameObject::Create("idle")->AddComponent<Idle>();
   tf::Engine::RunFrame();  // Start
-  for (auto _ : state) tf::Engine::RunFrame();
+  const double ns = TimeLoop(state, [] { tf::Engine::RunFrame(); });
   state.SetItemsProcessed(state.iterations() * state.range(0));
   tf::Engine::Shutdown();
+  ReportRatio(state, ns, static_cast<int>(state.range(0)));
 }
 BENCHMARK(BM_IdleBehavioursFrame)->Arg(1000)->Arg(10000);
 
@@ -59,18 +115,16 @@ void BM_EmptyHookBehavioursFrame(benchmark::State& state) {
   tf::Engine::Initialize({});
   for (int i = 0; i < state.range(0); ++i) tf::GameObject::Create("hooks")->AddComponent<EmptyHooks>();
   tf::Engine::RunFrame();
-  for (auto _ : state) tf::Engine::RunFrame();
+  const double ns = TimeLoop(state, [] { tf::Engine::RunFrame(); });
   state.SetItemsProcessed(state.iterations() * state.range(0));
   tf::Engine::Shutdown();
+  ReportRatio(state, ns, static_cast<int>(state.range(0)));
 }
 BENCHMARK(BM_EmptyHookBehavioursFrame)->Arg(1000)->Arg(10000);
 
 void BM_PlainVirtualLoop(benchmark::State& state) {
-  std::vector<std::unique_ptr<PlainBase>> objects;
-  for (int i = 0; i < state.range(0); ++i) objects.push_back(std::make_unique<PlainIdle>());
-  for (auto _ : state)
-    for (int pass = 0; pass < 3; ++pass)
-      for (auto& o : objects) o->Tick();
+  auto objects = MakePlain(static_cast<int>(state.range(0)));
+  for (auto _ : state) RunPlain(objects);
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_PlainVirtualLoop)->Arg(1000)->Arg(10000);
@@ -78,21 +132,19 @@ BENCHMARK(BM_PlainVirtualLoop)->Arg(1000)->Arg(10000);
 void BM_SequencesStartFinish(benchmark::State& state) {
   tf::Engine::Initialize({});
   Stepper* owner = tf::GameObject::Create("owner")->AddComponent<Stepper>();
-  for (auto _ : state) {
+  const double ns = TimeLoop(state, [owner] {
     for (int i = 0; i < 10000; ++i) owner->StartSequence(owner->OneStep());
     tf::Engine::RunFrame();
-  }
+  });
   state.SetItemsProcessed(state.iterations() * 10000);
   tf::Engine::Shutdown();
+  ReportRatio(state, ns, 10000);
 }
 BENCHMARK(BM_SequencesStartFinish);
 
 void BM_PlainVirtualLoopForSequences(benchmark::State& state) {
-  std::vector<std::unique_ptr<PlainBase>> objects;
-  for (int i = 0; i < 10000; ++i) objects.push_back(std::make_unique<PlainIdle>());
-  for (auto _ : state)
-    for (int pass = 0; pass < 3; ++pass)
-      for (auto& o : objects) o->Tick();
+  auto objects = MakePlain(10000);
+  for (auto _ : state) RunPlain(objects);
   state.SetItemsProcessed(state.iterations() * 10000);
 }
 BENCHMARK(BM_PlainVirtualLoopForSequences);

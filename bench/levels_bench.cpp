@@ -6,10 +6,11 @@
 //   BM_LevelSolution/<level>   every headless frame (1/60 s) of the game scene from the start of
 //                              play to the end of the solution, through the flow, the mechanics,
 //                              physics, tweens and sequences. Counters: frame_mean_us,
-//                              frame_p99_us; bare_us is the same level's own b2World stepped
-//                              directly for as many fixed steps as those frames hold (50 steps to
-//                              60 frames), per frame, with sleeping off so that every body is
-//                              solved; ratio_mean and ratio_p99 divide by it.
+//                              frame_p99_us; bare_us is the time b2World::Step itself took in
+//                              those same frames (Box2D's own step timer, read after each frame
+//                              that stepped), per frame: the game's bodies, sleeping and motion,
+//                              with whatever threads run beside those frames. ratio_mean and
+//                              ratio_p99 divide by it.
 //   BM_LevelLoad/<level>       Instantiate of the shipped level, prefabs parsed and cached as in
 //                              the game (composed_us), against the same level written out flat
 //                              (flat_us: bench/fixtures/flat_levels, the levels that were written
@@ -23,6 +24,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <numeric>
 #include <optional>
@@ -93,30 +95,27 @@ void BM_LevelSolution(benchmark::State& state, std::string level) {
       return;
     }
     tf::PointerStepPlayer::Play(solution->steps);
-    double total = 0;
+    double total = 0, stepMs = 0;
+    b2World* world = tf::physics::World::Get();
+    b2Profile last = world->GetProfile();
     for (int i = 0; i < frames; ++i) {
       auto start = Clock::now();
       tf::Engine::RunFrame();
       double us = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
       frameUs.push_back(us);
       total += us;
+      // A 1/60 s frame holds at most one 0.02 s fixed step, and Box2D rewrites its profile on
+      // every step, so a changed profile is a step and its `step` field is that step's time.
+      const b2Profile& now = world->GetProfile();
+      if (std::memcmp(&now, &last, sizeof now) != 0) {
+        stepMs += now.step;
+        last = now;
+      }
     }
+    bodies = std::max(bodies, world->GetBodyCount());
     tf::Engine::Shutdown();
     state.SetIterationTime(total / 1e6);
-
-    // The play scene, and with it the level's bodies, appears 0.6 s into play.
-    StartLevel(level);
-    for (int i = 0; i < 60; ++i) tf::Engine::RunFrame();
-    b2World* world = tf::physics::World::Get();
-    // Every body kept awake, so the baseline does the solver's full work for the level's bodies
-    // rather than skipping the ones Box2D would put to sleep while nothing drags them.
-    world->SetAllowSleeping(false);
-    bodies = world->GetBodyCount();
-    const int steps = frames * 50 / 60;
-    auto start = Clock::now();
-    for (int i = 0; i < steps; ++i) world->Step(0.02f, 8, 3);
-    bareUs += std::chrono::duration<double, std::micro>(Clock::now() - start).count() / frames;
-    tf::Engine::Shutdown();
+    bareUs += stepMs * 1000 / frames;
   }
   SdkBridge::Use(nullptr);
   std::sort(frameUs.begin(), frameUs.end());

@@ -1,7 +1,8 @@
 // Per-frame cost of running tweens against a plain loop doing the same interpolation.
 //
 //   BM_TweenUpdate/N        Tweens::Update over N running position tweens (OutQuad, looping
-//                           back and forth so none ends), each writing a Transform
+//                           back and forth so none ends), each writing a Transform; ratio is
+//                           its time over BM_PlainInterpolation's work timed in the same run
 //   BM_PlainInterpolation/N the same work by hand: advance, ease with OutQuad, lerp a Vector3 and
 //                           write it to the same Transforms
 //   BM_TweenFrame/N         a whole headless engine frame with N running tweens
@@ -10,6 +11,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
 #include <vector>
 
 #include "platform/engine/engine.h"
@@ -32,29 +36,15 @@ void StartTweens(const std::vector<tf::Transform*>& objects) {
         .SetLoops(-1, tf::LoopType::Yoyo);
 }
 
-void BM_TweenUpdate(benchmark::State& state) {
-  tf::Engine::Initialize({});
-  StartTweens(MakeObjects(static_cast<int>(state.range(0))));
-  for (auto _ : state) tf::Tweens::Update(1.0f / 60, 1.0f / 60);
-  state.SetItemsProcessed(state.iterations() * state.range(0));
-  tf::Engine::Shutdown();
-}
-BENCHMARK(BM_TweenUpdate)->Arg(10000);
-
-void BM_PlainInterpolation(benchmark::State& state) {
-  tf::Engine::Initialize({});
-  auto objects = MakeObjects(static_cast<int>(state.range(0)));
-  struct Item {
-    tf::Transform* t;
-    tf::Vector3 from, to;
-    float duration, elapsed;
-    bool backward;
-  };
-  std::vector<Item> items;
-  for (size_t i = 0; i < objects.size(); ++i)
-    items.push_back({objects[i], {}, {static_cast<float>(i % 7), 3, 0}, 1.0f + 0.001f * (i % 100), 0, false});
-  for (auto _ : state) {
-    for (Item& it : items) {
+// The tweens' work done by hand, over the same kind of Transforms.
+class PlainInterpolation {
+ public:
+  explicit PlainInterpolation(const std::vector<tf::Transform*>& objects) {
+    for (size_t i = 0; i < objects.size(); ++i)
+      items_.push_back({objects[i], {}, {static_cast<float>(i % 7), 3, 0}, 1.0f + 0.001f * (i % 100), 0, false});
+  }
+  void Step() {
+    for (Item& it : items_) {
       it.elapsed += 1.0f / 60;
       if (it.elapsed >= it.duration) {
         it.elapsed -= it.duration;
@@ -66,6 +56,51 @@ void BM_PlainInterpolation(benchmark::State& state) {
     }
     benchmark::ClobberMemory();
   }
+
+ private:
+  struct Item {
+    tf::Transform* t;
+    tf::Vector3 from, to;
+    float duration, elapsed;
+    bool backward;
+  };
+  std::vector<Item> items_;
+};
+
+double NsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
+}
+
+void BM_TweenUpdate(benchmark::State& state) {
+  tf::Engine::Initialize({});
+  StartTweens(MakeObjects(static_cast<int>(state.range(0))));
+  double tweenNs = 0;
+  for (auto _ : state) {
+    auto start = std::chrono::steady_clock::now();
+    tf::Tweens::Update(1.0f / 60, 1.0f / 60);
+    tweenNs += NsSince(start);
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+  tf::Engine::Shutdown();
+
+  // The baseline over a fresh set of objects made the same way, so both touch memory alike.
+  tf::Engine::Initialize({});
+  PlainInterpolation plain(MakeObjects(static_cast<int>(state.range(0))));
+  plain.Step();
+  const int64_t runs = std::max<int64_t>(1, state.iterations());
+  auto start = std::chrono::steady_clock::now();
+  for (int64_t i = 0; i < runs; ++i) plain.Step();
+  const double plainNs = NsSince(start) / static_cast<double>(runs);
+  tf::Engine::Shutdown();
+  state.counters["plain_ns"] = plainNs;
+  state.counters["ratio"] = plainNs > 0 ? tweenNs / static_cast<double>(runs) / plainNs : 0;
+}
+BENCHMARK(BM_TweenUpdate)->Arg(1000)->Arg(10000);
+
+void BM_PlainInterpolation(benchmark::State& state) {
+  tf::Engine::Initialize({});
+  PlainInterpolation plain(MakeObjects(static_cast<int>(state.range(0))));
+  for (auto _ : state) plain.Step();
   state.SetItemsProcessed(state.iterations() * state.range(0));
   tf::Engine::Shutdown();
 }

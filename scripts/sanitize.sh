@@ -12,7 +12,8 @@ case "$sanitizer" in
     programs=(tf_platform_engine_tests tf_platform_physics_tests tf_platform_tween_tests) ;;
 esac
 
-cmake -S . -B "$build" -G Ninja -DTF_SANITIZE="$sanitizer" -DTF_BUILD_BENCH=OFF >/dev/null
+# Line tables keep the reports readable.
+cmake -S . -B "$build" -G Ninja -DTF_SANITIZE="$sanitizer" -DTF_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 available=$(ninja -C "$build" -t targets all | cut -d: -f1)
 wanted=()
 for p in "${programs[@]}"; do

@@ -18,19 +18,6 @@ struct PositionAccess {
   void Set(Vector3 v) const { local ? t->SetLocalPosition(v) : t->SetPosition(v); }
 };
 
-// Moves are the most common tween by far; a class of their own spares them two indirect calls.
-class MoveTween final : public detail::TweenState {
- public:
-  MoveTween(Transform* t, bool local, Vector3 end) : at_{t, local}, end_(end) {}
-  void Begin() override { start_ = at_.Get(); }
-  void Apply(float e) override { at_.Set(Vector3::Lerp(start_, end_, e)); }
-
- private:
-  PositionAccess at_;
-  Vector3 end_;
-  Vector3 start_;
-};
-
 // One axis only; the other axes are read at every step so they stay free for other movers.
 Tween MoveAxis(Transform& transform, bool local, int axis, float end, float duration) {
   PositionAccess at{&transform, local};
@@ -206,13 +193,13 @@ class JumpTween final : public detail::TweenState {
 }  // namespace
 
 Tween Tweens::Move(Transform& t, Vector3 end, float duration) {
-  return Add(std::make_shared<MoveTween>(&t, false, end), Ref<Object>(&t), duration);
+  return Add(std::make_shared<detail::MoveTween>(&t, false, end), Ref<Object>(&t), duration);
 }
 Tween Tweens::MoveX(Transform& t, float end, float duration) { return MoveAxis(t, false, 0, end, duration); }
 Tween Tweens::MoveY(Transform& t, float end, float duration) { return MoveAxis(t, false, 1, end, duration); }
 Tween Tweens::MoveZ(Transform& t, float end, float duration) { return MoveAxis(t, false, 2, end, duration); }
 Tween Tweens::LocalMove(Transform& t, Vector3 end, float duration) {
-  return Add(std::make_shared<MoveTween>(&t, true, end), Ref<Object>(&t), duration);
+  return Add(std::make_shared<detail::MoveTween>(&t, true, end), Ref<Object>(&t), duration);
 }
 Tween Tweens::LocalMoveX(Transform& t, float end, float duration) { return MoveAxis(t, true, 0, end, duration); }
 Tween Tweens::LocalMoveY(Transform& t, float end, float duration) { return MoveAxis(t, true, 1, end, duration); }

@@ -25,6 +25,21 @@ Ease defaultEase = Ease::OutQuad;
 // callbacks may kill, complete or create tweens while the list is being walked.
 std::vector<std::shared_ptr<TweenState>> running;
 int updateDepth = 0;
+// Whether some tween in `running` may have ended since the last sweep; most frames end none,
+// and then the sweep does not walk the list a second time.
+bool needsSweep = false;
+
+void MarkDead(TweenState& s) {
+  s.dead = true;
+  needsSweep = true;
+}
+
+void Write(TweenState& s, float e) {
+  if (s.kind == TweenState::Kind::Move)
+    static_cast<detail::MoveTween&>(s).Write(e);
+  else
+    s.Apply(e);
+}
 
 float Lerp(float a, float b, float t) { return a + (b - a) * t; }
 
@@ -49,12 +64,12 @@ void Finish(TweenState& s) {
     s.begun = true;
     s.Begin();
   }
-  if (!s.target) {
-    s.dead = true;
+  if (!*s.life) {  // the start value's getter destroyed the target
+    MarkDead(s);
     return;
   }
-  s.Apply(EndsBackward(s) ? 0.0f : 1.0f);
-  s.dead = true;
+  Write(s, EndsBackward(s) ? 0.0f : 1.0f);
+  MarkDead(s);
   RunCallback(s.onComplete);
 }
 
@@ -76,7 +91,7 @@ void Advance(TweenState& s, float dt) {
   }
   float p = static_cast<float>(std::clamp(s.elapsed / s.duration, 0.0, 1.0));
   bool backward = s.loopType == LoopType::Yoyo && s.completedLoops % 2 == 1;
-  s.Apply(Evaluate(s.ease, backward ? 1 - p : p));
+  Write(s, Evaluate(s.ease, backward ? 1 - p : p));
 }
 
 bool Matches(const TweenState& s, const Object* target) {
@@ -84,7 +99,8 @@ bool Matches(const TweenState& s, const Object* target) {
 }
 
 void Sweep() {
-  if (updateDepth > 0) return;
+  if (updateDepth > 0 || !needsSweep) return;
+  needsSweep = false;
   std::erase_if(running, [](const std::shared_ptr<TweenState>& s) { return !s->IsActive(); });
 }
 
@@ -97,6 +113,7 @@ class TweenModule final : public EngineModule {
  private:
   static void Reset() {
     running.clear();
+    needsSweep = false;
     defaultEase = Ease::OutQuad;
   }
 };
@@ -151,7 +168,7 @@ void Tween::Kill(bool complete) {
   if (complete) {
     Finish(*s);
   } else {
-    s->dead = true;
+    MarkDead(*s);
   }
   Sweep();
 }
@@ -171,6 +188,7 @@ Tween Tweens::Add(std::shared_ptr<TweenState> state, Ref<Object> target, float d
   if (!t) return Tween();  // nothing to own it: the tween would end before it starts
   state->owner = target;
   if (auto* component = dynamic_cast<Component*>(t)) state->owner = Ref<Object>(&component->gameObject());
+  state->life = t->LifeCell().get();
   state->target = std::move(target);
   state->duration = duration;
   state->ease = defaultEase;
@@ -229,7 +247,7 @@ int EndTweens(Match match, bool complete, bool onlyExisting) {
     if (complete)
       Finish(*s);
     else
-      s->dead = true;
+      MarkDead(*s);
   }
   --updateDepth;
   Sweep();
@@ -260,8 +278,21 @@ void Tweens::Update(float deltaTime, float unscaledDeltaTime) {
   size_t count = running.size();
   for (size_t i = 0; i < count; ++i) {
     TweenState* s = running[i].get();
-    if (!s->IsActive()) continue;
-    Advance(*s, s->realTime ? unscaledDeltaTime : deltaTime);
+    if (!s->IsActive()) {
+      needsSweep = true;  // its target is gone
+      continue;
+    }
+    const float dt = s->realTime ? unscaledDeltaTime : deltaTime;
+    const double elapsed = s->elapsed + dt;
+    if (s->begun && s->duration > 0 && elapsed + EndSlack < s->duration) {
+      // The common step, inside a loop: Advance without its start, end and loop bookkeeping.
+      s->elapsed = elapsed;
+      float p = static_cast<float>(std::clamp(elapsed / s->duration, 0.0, 1.0));
+      bool backward = s->loopType == LoopType::Yoyo && (s->completedLoops & 1);
+      Write(*s, Evaluate(s->ease, backward ? 1 - p : p));
+      continue;
+    }
+    Advance(*s, dt);
   }
   --updateDepth;
   Sweep();

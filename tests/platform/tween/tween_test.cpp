@@ -216,6 +216,62 @@ TEST_F(TweenTest, CallbacksMayChainTweensAndDestroyTheirTarget) {
   EXPECT_EQ(Tweens::ActiveCount(), 0);
 }
 
+TEST_F(TweenTest, ACompletionCallbackMayKillAndStartTweensWhileTheyAreBeingStepped) {
+  // The finishing tween sits between one already stepped this frame and one not yet stepped.
+  Transform& early = Make("early");
+  Transform& first = Make("first");
+  Transform& late = Make("late");
+  Tween earlyTween = Tweens::LocalMoveX(early, 10, 2).SetEase(Ease::Linear);
+  Tween follow;
+  Tweens::LocalMoveX(first, 1, 0.5f).SetEase(Ease::Linear).OnComplete([&] {
+    EXPECT_EQ(Tweens::Kill(&early), 1);
+    EXPECT_EQ(Tweens::Kill(&late), 1);
+    follow = Tweens::LocalMoveX(first, 5, 0.5f).SetEase(Ease::Linear);
+  });
+  Tween lateTween = Tweens::LocalMoveX(late, 10, 2).SetEase(Ease::Linear);
+  Frames(30);
+  EXPECT_FLOAT_EQ(X(first), 1);             // the follow-up takes its first step next frame
+  EXPECT_NEAR(X(early), 10 * 30 / 120.0f, 1e-4);  // stepped before it was killed
+  EXPECT_NEAR(X(late), 10 * 29 / 120.0f, 1e-4);   // killed before its step
+  EXPECT_FALSE(earlyTween.IsActive());
+  EXPECT_FALSE(lateTween.IsActive());
+  EXPECT_TRUE(follow.IsActive());
+  EXPECT_EQ(Tweens::ActiveCount(), 1);
+  const float earlyX = X(early), lateX = X(late);
+  Frames(15);
+  EXPECT_NEAR(X(first), 3, 1e-4);
+  EXPECT_EQ(X(early), earlyX);
+  EXPECT_EQ(X(late), lateX);
+  Frames(15);
+  EXPECT_FLOAT_EQ(X(first), 5);
+  EXPECT_EQ(Tweens::ActiveCount(), 0);
+  EXPECT_FALSE(Tweens::IsTweening(&first));
+}
+
+TEST_F(TweenTest, TweensOutliveTheEndOfOthersAndOfTargetsAroundThem) {
+  // Ends of every kind in one frame, next to tweens that go on: none of these may disturb the
+  // ones that keep running.
+  std::vector<Transform*> keep;
+  for (int i = 0; i < 3; ++i) keep.push_back(&Make("keep"));
+  GameObject* doomed = GameObject::Create("doomed");
+  Transform& done = Make("done");
+  Tweens::LocalMoveX(*keep[0], 4, 1).SetEase(Ease::Linear);
+  Tweens::LocalMoveX(doomed->transform(), 4, 1).SetEase(Ease::Linear);
+  Tweens::LocalMoveX(*keep[1], 4, 1).SetEase(Ease::Linear);
+  Tweens::LocalMoveX(done, 4, 0.25f).SetEase(Ease::Linear);
+  Tween killed = Tweens::LocalMoveX(*keep[2], 8, 1).SetEase(Ease::Linear);
+  Tweens::LocalMoveX(*keep[2], 4, 1).SetEase(Ease::Linear);
+  Frames(15);
+  Destroy(doomed);
+  killed.Kill();
+  Frames(15);
+  EXPECT_FLOAT_EQ(X(done), 4);
+  EXPECT_EQ(Tweens::ActiveCount(), 3);
+  Frames(30);
+  for (Transform* t : keep) EXPECT_FLOAT_EQ(X(*t), 4);
+  EXPECT_EQ(Tweens::ActiveCount(), 0);
+}
+
 TEST_F(TweenTest, GameTimeTweensStopWithTimeScaleAndRealTimeOnesGoOn) {
   Transform& game = Make("game");
   Transform& real = Make("real");
