@@ -630,21 +630,9 @@ TEST_F(JointForceTest, ContentWithoutTheClipsAMechanicPlaysIsRefusedAtLoad) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    LogCapture log;
-    const size_t before = SceneManager::GetActiveScene().objects().size();
-    const nlohmann::json doc = nlohmann::json::parse(
-        R"({"objects": [{"id": "m", "name": "Mechanic", "components": [
+    ExpectContent(R"({"id": "m", "name": "Mechanic", "components": [
             {"type": "Rigidbody2D"}, {"type": "HingeJoint2D"},
-            {"type": "Animation", "playAutomatically": false}, )" + c.mechanic + "]}]}");
-    BuildResult result = ContentLoader::Build(doc, "force.json", SceneManager::GetActiveScene());
-    if (c.error.empty()) {
-      EXPECT_TRUE(result.ok()) << (result.ok() ? "" : result.errors.front());
-      continue;
-    }
-    ASSERT_EQ(result.errors.size(), 1u);
-    EXPECT_EQ(result.errors.front(), c.error);
-    EXPECT_EQ(log.Count(LogType::Error), 1);
-    EXPECT_EQ(SceneManager::GetActiveScene().objects().size(), before) << "nothing of the refused document stays";
+            {"type": "Animation", "playAutomatically": false}, )" + c.mechanic + "]}", "force.json", c.error);
   }
 }
 

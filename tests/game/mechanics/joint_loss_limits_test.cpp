@@ -77,18 +77,7 @@ TEST_F(JointLossLimitsTest, ContentAJointLossMechanicCannotWorkWithIsRefusedAtLo
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    LogCapture log;
-    const size_t before = SceneManager::GetActiveScene().objects().size();
-    const nlohmann::json doc = nlohmann::json::parse("{\"objects\": [" + c.objects + "]}");
-    BuildResult result = ContentLoader::Build(doc, "loss.json", SceneManager::GetActiveScene());
-    if (c.error.empty()) {
-      EXPECT_TRUE(result.ok()) << (result.ok() ? "" : result.errors.front());
-      continue;
-    }
-    ASSERT_EQ(result.errors.size(), 1u) << result.errors.back();
-    EXPECT_EQ(result.errors.front(), c.error);
-    EXPECT_EQ(log.Count(LogType::Error), 1);
-    EXPECT_EQ(SceneManager::GetActiveScene().objects().size(), before) << "nothing of the refused document stays";
+    ExpectContent(c.objects, "loss.json", c.error);
   }
 }
 

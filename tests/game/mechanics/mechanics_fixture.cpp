@@ -8,8 +8,11 @@
 #include "platform/device/haptics.h"
 #include "platform/engine/application.h"
 #include "platform/engine/camera.h"
+#include "platform/engine/content_loader.h"
+#include "platform/engine/scene.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/resources.h"
+#include "platform/engine/scene_manager.h"
 #include "platform/engine/tags.h"
 #include "platform/input/input.h"
 #include "platform/physics/collider_2d.h"
@@ -71,6 +74,21 @@ ObjDragger* MechanicsTest::MakeDraggable(const std::string& name, Vector2 positi
   object->AddComponent<Rigidbody2D>()->gravityScale = 0;
   object->AddComponent<BoxCollider2D>()->size = {0.6f, 0.6f};
   return object->AddComponent<ObjDragger>();
+}
+
+void MechanicsTest::ExpectContent(const std::string& objects, const std::string& file, const std::string& error) {
+  LogCapture log;
+  const size_t before = SceneManager::GetActiveScene().objects().size();
+  const nlohmann::json doc = nlohmann::json::parse("{\"objects\": [" + objects + "]}");
+  BuildResult result = ContentLoader::Build(doc, file, SceneManager::GetActiveScene());
+  if (error.empty()) {
+    EXPECT_TRUE(result.ok()) << (result.ok() ? "" : result.errors.front());
+    return;
+  }
+  ASSERT_EQ(result.errors.size(), 1u);
+  EXPECT_EQ(result.errors.front(), error);
+  EXPECT_EQ(log.Count(LogType::Error), 1);
+  EXPECT_EQ(SceneManager::GetActiveScene().objects().size(), before) << "nothing of the refused document stays";
 }
 
 Vector2 MechanicsTest::ToScreen01(Vector2 world) const {

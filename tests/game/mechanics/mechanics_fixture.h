@@ -31,6 +31,11 @@ class MechanicsTest : public EngineTest {
   /// A weightless box at `position` with a body, a collider and an ObjDragger.
   ObjDragger* MakeDraggable(const std::string& name, Vector2 position);
 
+  /// Builds a content document whose "objects" list holds `objects`, read as `file`. With an
+  /// empty `error` the document must load; otherwise it must be refused with exactly that one
+  /// line, logged once, leaving nothing of it in the scene.
+  void ExpectContent(const std::string& objects, const std::string& file, const std::string& error);
+
   Vector2 ToScreen01(Vector2 world) const;
   void Press(Vector2 world);
   void MoveTo(Vector2 world);

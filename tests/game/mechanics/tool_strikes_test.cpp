@@ -317,19 +317,7 @@ TEST_F(ToolStrikeTest, ContentShortOfWhatATargetIndexesIsRefusedAtLoad) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    LogCapture log;
-    const size_t before = SceneManager::GetActiveScene().objects().size();
-    const nlohmann::json doc =
-        nlohmann::json::parse("{\"objects\": [" + parts + R"({"name": "Target", "components": [)" + c.target + "]}]}");
-    BuildResult result = ContentLoader::Build(doc, "strikes.json", SceneManager::GetActiveScene());
-    if (c.error.empty()) {
-      EXPECT_TRUE(result.ok()) << (result.ok() ? "" : result.errors.front());
-      continue;
-    }
-    ASSERT_EQ(result.errors.size(), 1u);
-    EXPECT_EQ(result.errors.front(), c.error);
-    EXPECT_EQ(log.Count(LogType::Error), 1);
-    EXPECT_EQ(SceneManager::GetActiveScene().objects().size(), before) << "nothing of the refused document stays";
+    ExpectContent(parts + R"({"name": "Target", "components": [)" + c.target + "]}", "strikes.json", c.error);
   }
 }
 
