@@ -37,6 +37,10 @@ std::optional<Solution> Solution::Read(const std::filesystem::path& file, std::s
     error = file.string() + ": byte " + std::to_string(e.byte) +
             ": expected JSON text (the file is cut short or malformed there)";
     return std::nullopt;
+  } catch (const json::out_of_range&) {
+    // The parser throws this, not a parse error, for a number such as 1e400.
+    error = file.string() + ": expected numbers that fit a double";
+    return std::nullopt;
   }
   auto solution = FromJson(document, error);
   if (!solution) error = file.string() + ": " + error;

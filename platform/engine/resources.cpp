@@ -26,6 +26,13 @@ std::map<std::string, std::unique_ptr<ScriptableObject>>& AssetCache() {
 
 bool IsSafePath(const std::string& path) { return Resources::IsContentPath(path); }
 
+// Without an error code the check throws on a name the file system refuses (too long, say),
+// and a path in content must be refused with a line, not end the program.
+bool IsFile(const std::string& file) {
+  std::error_code error;
+  return std::filesystem::is_regular_file(file, error);
+}
+
 std::string FileOf(const std::string& path) {
   return (Application::contentPath() / "Resources" / (path + ".json")).string();
 }
@@ -46,7 +53,7 @@ bool Resources::IsContentPath(const std::string& path) {
 }
 
 bool Resources::Exists(const std::string& path) {
-  return IsSafePath(path) && std::filesystem::is_regular_file(FileOf(path));
+  return IsSafePath(path) && IsFile(FileOf(path));
 }
 
 const Prefab* Resources::LoadPrefab(const std::string& path) {
@@ -57,7 +64,7 @@ const Prefab* Resources::LoadPrefab(const std::string& path) {
     return nullptr;
   }
   const std::string file = FileOf(path);
-  if (!std::filesystem::is_regular_file(file)) {
+  if (!IsFile(file)) {
     Debug::LogError("Resources: no resource at \"" + path + "\" (" + file + ")");
     return nullptr;
   }
@@ -78,7 +85,7 @@ ScriptableObject* Resources::LoadAsset(const std::string& path, std::type_index 
     return asset;
   };
   if (auto it = cache.find(path); it != cache.end()) return matches(it->second.get());
-  if (!IsSafePath(path) || !std::filesystem::is_regular_file(FileOf(path))) {
+  if (!IsSafePath(path) || !IsFile(FileOf(path))) {
     Debug::LogError("Resources: no resource at \"" + path + "\"");
     return nullptr;
   }

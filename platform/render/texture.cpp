@@ -83,9 +83,13 @@ Texture* Texture::Load(const std::string& path) {
   SDL_Surface* surface = nullptr;
   Vector2 size;
   std::string extension = std::filesystem::path(path).extension().string();
+  // The error code keeps a name the file system refuses (too long, say) a refused image rather
+  // than an exception out of the content loader.
+  std::error_code error;
+  const bool isFile = std::filesystem::is_regular_file(file, error);
   if (!Resources::IsContentPath(path)) {
     Debug::LogError("Texture: \"" + path + "\" is not a path inside the content folder");
-  } else if (!std::filesystem::is_regular_file(file)) {
+  } else if (!isFile) {
     Debug::LogError("Texture: no image at " + file);
   } else if (extension == ".svg") {
     surface = LoadSvg(file, size);
@@ -94,7 +98,7 @@ Texture* Texture::Load(const std::string& path) {
     if (surface) size = {static_cast<float>(surface->w), static_cast<float>(surface->h)};
   }
   if (!surface) {
-    if (std::filesystem::is_regular_file(file)) Debug::LogError("Texture: cannot read " + file + ": " + IMG_GetError());
+    if (isFile) Debug::LogError("Texture: cannot read " + file + ": " + IMG_GetError());
     cache[path] = nullptr;
     return nullptr;
   }
