@@ -1,6 +1,9 @@
 #include "platform/input/input_script.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <fstream>
 
 #include "platform/engine/camera.h"
@@ -38,7 +41,9 @@ std::optional<InputScript> InputScript::FromJson(const nlohmann::json& doc, cons
   for (size_t i = 0; i < list.size(); ++i) {
     const auto& e = list[i];
     std::string at = "/events/" + std::to_string(i) + ": ";
-    if (!e.is_object() || !e.contains("frame") || !e["frame"].is_number_integer() || e["frame"].get<int>() < 0)
+    // Checked as the JSON's own integer: a frame past int's range would wrap to a small one.
+    if (!e.is_object() || !e.contains("frame") || !e["frame"].is_number_integer() || e["frame"].get<std::int64_t>() < 0 ||
+        e["frame"].get<std::int64_t>() > std::numeric_limits<int>::max())
       return fail(at + "expected \"frame\", a whole number from 0");
     if (!e.contains("type") || !e["type"].is_string()) return fail(at + "expected \"type\": \"down\", \"move\" or \"up\"");
     std::string type = e["type"].get<std::string>();
@@ -51,6 +56,8 @@ std::optional<InputScript> InputScript::FromJson(const nlohmann::json& doc, cons
     if (!e.contains("x") || !e.contains("y") || !e["x"].is_number() || !e["y"].is_number())
       return fail(at + "expected \"x\" and \"y\", screen-normalised numbers");
     out.position = {e["x"].get<float>(), e["y"].get<float>()};
+    if (!std::isfinite(out.position.x) || !std::isfinite(out.position.y))
+      return fail(at + "expected \"x\" and \"y\", screen-normalised numbers");
     if (!script.events.empty() && out.frame < script.events.back().frame)
       return fail(at + "frames must not go backwards");
     script.events.push_back(out);

@@ -11,10 +11,11 @@ using json = nlohmann::json;
 // short decimal that was meant (0.6667, not 0.66670000000000007).
 double Rounded(double value, double perUnit) { return std::round(value * perUnit) / perUnit; }
 
+// A point whose coordinates a float holds; 1e300 would become infinity on the way in.
 bool ReadPoint(const json& j, Vector2& out) {
   if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number()) return false;
   out = {j[0].get<float>(), j[1].get<float>()};
-  return true;
+  return std::isfinite(out.x) && std::isfinite(out.y);
 }
 
 json PointJson(Vector2 p) { return json::array({Rounded(p.x, 1000), Rounded(p.y, 1000)}); }

@@ -249,6 +249,8 @@ TEST_F(LevelSolutionTest, ACutShortOrMalformedSolutionIsOneLineAndPlaysNothing) 
        "/steps/1: expected a press before this drag"},
       {R"({"steps": [{"press": [1]}], "expect": {"completedBy": "FinalCol"}})",
        "/steps/0/press: expected a world point [x, y]"},
+      {R"({"steps": [{"press": [1e300, 2]}], "expect": {"completedBy": "FinalCol"}})",
+       "/steps/0/press: expected a world point [x, y]"},
       {R"({"steps": [{"press": [1, 2]}, {"drag": [[1, 2]]}], "expect": {"completedBy": "FinalCol"}})",
        "/steps/1/seconds: expected the drag's game seconds, 0 or more"},
       {R"({"steps": [{"press": [1, 2]}]})", "/expect: expected the end state that shows the level's mechanic worked"},

@@ -89,6 +89,8 @@ TEST_F(InputScriptTest, BadScriptsAreRejectedWithOneLineNamingTheFile) {
       R"({"events": [{"frame": -1, "type": "down", "x": 0, "y": 0}]})",
       R"({"events": [{"frame": 1, "type": "tap", "x": 0, "y": 0}]})",
       R"({"events": [{"frame": 1, "type": "down", "x": "left", "y": 0}]})",
+      R"({"events": [{"frame": 4294967296, "type": "down", "x": 0, "y": 0}]})",
+      R"({"events": [{"frame": 1, "type": "down", "x": 1e300, "y": 0}]})",
       R"({"events": [{"frame": 5, "type": "down", "x": 0, "y": 0}, {"frame": 4, "type": "up", "x": 0, "y": 0}]})",
       R"({"events": [)",
   };
