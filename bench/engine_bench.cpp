@@ -3,13 +3,14 @@
 //   BM_IdleBehavioursFrame/N   one headless frame with N behaviours that override no per-step
 //                              hook (the engine skips them)
 //   BM_EmptyHookBehavioursFrame/N  the same with FixedUpdate, Update and LateUpdate overridden
-//                              by empty bodies
+//                              by empty bodies, in frames of exactly one fixed step (three hook
+//                              calls per object and frame)
 //   BM_PlainVirtualLoop/N      the same number of indirect calls (three per object) in a vector
 //   BM_SequencesStartFinish    10,000 timed sequences started, resumed once and finished
 //   BM_PlainVirtualLoopForSequences  the baseline for it: three indirect calls per sequence
 //                              (its start, resume and finish steps)
-// The frame benchmarks time the plain loop of the same size in the same run and report
-// ratio = frame / plain loop. The plain loop's objects are of two classes with external linkage,
+// The frame benchmarks time the plain loop of the same size right after each frame, so both
+// see the same machine load, and report ratio = frame / plain loop. The plain loop's objects are of two classes with external linkage,
 // reached through an opaque pointer, so every call is a real indirect call the compiler can
 // neither devirtualise nor inline, as the engine's hook calls are.
 
@@ -71,54 +72,49 @@ void RunPlain(const std::vector<std::unique_ptr<PlainBase>>& objects) {
     for (const auto& o : objects) o->Tick();
 }
 
-// Nanoseconds per run of the plain loop over `count` objects, for the ratio counters.
-double PlainLoopNs(int count) {
+double NsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Times `body` once per iteration and, right after it, the plain loop over `count` objects, so
+// that both see the same machine load; reports plain_ns and ratio = body / plain loop.
+template <class Body>
+void TimeAgainstPlain(benchmark::State& state, int count, Body body) {
   auto objects = MakePlain(count);
   RunPlain(objects);
-  constexpr int Runs = 200;
-  auto start = std::chrono::steady_clock::now();
-  for (int i = 0; i < Runs; ++i) RunPlain(objects);
-  return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count() / Runs;
-}
-
-// ratio = mean time of one benchmark iteration / one plain loop over `count` objects.
-void ReportRatio(benchmark::State& state, double totalNs, int count) {
-  const double plain = PlainLoopNs(count);
-  const double per = state.iterations() ? totalNs / state.iterations() : 0;
-  state.counters["plain_ns"] = plain;
-  state.counters["ratio"] = plain > 0 ? per / plain : 0;
-}
-
-template <class Body>
-double TimeLoop(benchmark::State& state, Body body) {
-  double ns = 0;
+  double ns = 0, plainNs = 0;
   for (auto _ : state) {
     auto start = std::chrono::steady_clock::now();
     body();
-    ns += std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
+    ns += NsSince(start);
+    start = std::chrono::steady_clock::now();
+    RunPlain(objects);
+    plainNs += NsSince(start);
   }
-  return ns;
+  const double runs = static_cast<double>(state.iterations());
+  state.counters["plain_ns"] = runs > 0 ? plainNs / runs : 0;
+  state.counters["ratio"] = plainNs > 0 ? ns / plainNs : 0;
 }
 
 void BM_IdleBehavioursFrame(benchmark::State& state) {
   tf::Engine::Initialize({});
   for (int i = 0; i < state.range(0); ++i) tf::GameObject::Create("idle")->AddComponent<Idle>();
   tf::Engine::RunFrame();  // Start
-  const double ns = TimeLoop(state, [] { tf::Engine::RunFrame(); });
+  TimeAgainstPlain(state, static_cast<int>(state.range(0)), [] { tf::Engine::RunFrame(); });
   state.SetItemsProcessed(state.iterations() * state.range(0));
   tf::Engine::Shutdown();
-  ReportRatio(state, ns, static_cast<int>(state.range(0)));
 }
 BENCHMARK(BM_IdleBehavioursFrame)->Arg(1000)->Arg(10000);
 
 void BM_EmptyHookBehavioursFrame(benchmark::State& state) {
-  tf::Engine::Initialize({});
+  // Frames of one fixed step each, so that every frame makes three hook calls per object, as
+  // the plain loop does.
+  tf::Engine::Initialize({.virtualFrameDelta = 0.02});
   for (int i = 0; i < state.range(0); ++i) tf::GameObject::Create("hooks")->AddComponent<EmptyHooks>();
   tf::Engine::RunFrame();
-  const double ns = TimeLoop(state, [] { tf::Engine::RunFrame(); });
+  TimeAgainstPlain(state, static_cast<int>(state.range(0)), [] { tf::Engine::RunFrame(); });
   state.SetItemsProcessed(state.iterations() * state.range(0));
   tf::Engine::Shutdown();
-  ReportRatio(state, ns, static_cast<int>(state.range(0)));
 }
 BENCHMARK(BM_EmptyHookBehavioursFrame)->Arg(1000)->Arg(10000);
 
@@ -132,13 +128,12 @@ BENCHMARK(BM_PlainVirtualLoop)->Arg(1000)->Arg(10000);
 void BM_SequencesStartFinish(benchmark::State& state) {
   tf::Engine::Initialize({});
   Stepper* owner = tf::GameObject::Create("owner")->AddComponent<Stepper>();
-  const double ns = TimeLoop(state, [owner] {
+  TimeAgainstPlain(state, 10000, [owner] {
     for (int i = 0; i < 10000; ++i) owner->StartSequence(owner->OneStep());
     tf::Engine::RunFrame();
   });
   state.SetItemsProcessed(state.iterations() * 10000);
   tf::Engine::Shutdown();
-  ReportRatio(state, ns, 10000);
 }
 BENCHMARK(BM_SequencesStartFinish);
 

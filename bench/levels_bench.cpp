@@ -1,16 +1,20 @@
-// Frame time of each level of the catalogue while its recorded solution plays, against the bare
-// Box2D step of the same level's bodies, and the cost of building each level from its composed
-// file (the level shell and piece prefabs) against building the same level written out flat,
-// each measured in the same run.
+// Frame time of each level of the catalogue while its recorded solution plays, against the Box2D
+// step inside those same frames, and the cost of building each level from its composed file
+// (the level shell and piece prefabs) against building the same level written out flat, each
+// measured in the same run.
 //
-//   BM_LevelSolution/<level>   every headless frame (1/60 s) of the game scene from the start of
-//                              play to the end of the solution, through the flow, the mechanics,
-//                              physics, tweens and sequences. Counters: frame_mean_us,
+//   BM_LevelSolution/<level>   every headless frame (1/60 s) of the game as the program runs it
+//                              (booted from the splash, the SDK and every service stand-in with
+//                              its threads; tests/support/booted_game.h), from the start of play
+//                              to the end of the solution, through the flow, the mechanics,
+//                              physics, tweens, sequences and services. Counters: frame_mean_us,
 //                              frame_p99_us; bare_us is the time b2World::Step itself took in
 //                              those same frames (Box2D's own step timer, read after each frame
-//                              that stepped), per frame: the game's bodies, sleeping and motion,
-//                              with whatever threads run beside those frames. ratio_mean and
-//                              ratio_p99 divide by it.
+//                              that stepped), per frame: the game's bodies, sleeping and motion.
+//                              ratio_mean and ratio_p99 divide by it. allocs_per_frame counts the
+//                              main thread's heap allocations over the solution's frames;
+//                              quiet_allocs_per_frame those of 60 untouched frames before it,
+//                              once the level has rested for 4 s after the start of play.
 //   BM_LevelLoad/<level>       Instantiate of the shipped level, prefabs parsed and cached as in
 //                              the game (composed_us), against the same level written out flat
 //                              (flat_us: bench/fixtures/flat_levels, the levels that were written
@@ -24,19 +28,19 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <numeric>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "game/flow/level_manager.h"
-#include "game/flow/main_controller.h"
-#include "game/flow/sdk_bridge.h"
+#include <unistd.h>
+
 #include "game/flow/solution.h"
 #include "platform/engine/application.h"
-#include "platform/engine/camera.h"
 #include "platform/engine/content_loader.h"
 #include "platform/engine/debug.h"
 #include "platform/engine/engine.h"
@@ -47,6 +51,8 @@
 #include "platform/input/step_player.h"
 #include "platform/physics/physics_world.h"
 #include "platform/storage/player_prefs.h"
+#include "tests/support/allocation_count.h"  // this program's counting operator new
+#include "tests/support/booted_game.h"
 
 namespace {
 
@@ -54,28 +60,32 @@ using Clock = std::chrono::steady_clock;
 
 const std::filesystem::path BenchDir = std::filesystem::path(__FILE__).parent_path();
 const std::filesystem::path ContentDir = BenchDir.parent_path() / "content";
+constexpr double SettleSeconds = 4;
+constexpr int QuietFrames = 60;
 
-SdkBridge::QuietBackend quietSdk;
+// The game booted once for every level's solution run; a load benchmark, which needs a bare
+// engine, ends it, and the next solution run boots it again.
+std::unique_ptr<tf::testing::BootedGame> game;
 
-// The game scene with `level` created by the flow, run until its play has started.
-bool StartLevel(const std::string& level) {
-  tf::Engine::Initialize({});
-  tf::Application::SetContentPath(ContentDir);
-  tf::Tags::Load(ContentDir / "tags.json");
-  SdkBridge::Use(&quietSdk);
-  tf::PlayerPrefs::SetInt("Levels", 1);
-  tf::PlayerPrefs::SetInt("VisibleLevels", 1);
-  tf::GameObject* camera = tf::GameObject::Create("Main Camera");
-  camera->SetTag("MainCamera");
-  camera->transform().SetPosition({0, 0, -10});
-  camera->AddComponent<tf::Camera>()->orthographicSize = 11;
-  tf::GameObject* dragger = tf::Instantiate(tf::Resources::LoadPrefab("Prefabs/Dragger"));
-  auto* controller = tf::GameObject::Create("MainController")->AddComponent<_MainController>();
-  controller->Dragger = dragger;
-  controller->LevelNames = {level};
-  for (int i = 0; i < 400 && !(LevelManager::instance && LevelManager::instance->IsPlaying()); ++i)
-    tf::Engine::RunFrame();
-  return LevelManager::instance && LevelManager::instance->IsPlaying();
+void EndGame();
+
+tf::testing::BootedGame* Game() {
+  if (!game) {
+    game = std::make_unique<tf::testing::BootedGame>(
+        ContentDir, std::filesystem::temp_directory_path() / ("tinyfixes-levels-bench-" + std::to_string(::getpid())));
+    // Registered after the boot, so the game ends before the statics that the boot created
+    // (services and their threads) are destroyed, whichever benchmark ran last.
+    static const bool endAtExit = std::atexit(EndGame) == 0;
+    (void)endAtExit;
+  }
+  return game->ok() ? game.get() : nullptr;
+}
+
+void EndGame() {
+  if (!game) return;
+  const std::filesystem::path data = tf::Application::persistentDataPath();
+  game.reset();
+  std::filesystem::remove_all(data);
 }
 
 void BM_LevelSolution(benchmark::State& state, std::string level) {
@@ -84,20 +94,33 @@ void BM_LevelSolution(benchmark::State& state, std::string level) {
     state.SkipWithError("no solution");
     return;
   }
+  tf::testing::BootedGame* booted = Game();
+  if (!booted) {
+    state.SkipWithError("the game did not boot");
+    return;
+  }
   const int frames = static_cast<int>(std::ceil(solution->steps.duration() * 60)) + 1;
   std::vector<double> frameUs;
   double bareUs = 0;
+  long allocations = 0, quietAllocations = 0;
   int bodies = 0;
   for (auto _ : state) {
-    if (!StartLevel(level)) {
+    if (!booted->StartLevel(level)) {
       state.SkipWithError("level did not start");
-      tf::Engine::Shutdown();
       return;
+    }
+    // The level at rest first, untouched, as a player who looks before playing sees it.
+    tf::testing::BootedGame::RunUntil(SettleSeconds, [] { return false; });
+    {
+      tf::testing::AllocationCount quiet;
+      for (int i = 0; i < QuietFrames; ++i) tf::Engine::RunFrame();
+      quietAllocations += quiet.count();
     }
     tf::PointerStepPlayer::Play(solution->steps);
     double total = 0, stepMs = 0;
     b2World* world = tf::physics::World::Get();
     b2Profile last = world->GetProfile();
+    tf::testing::AllocationCount counted;
     for (int i = 0; i < frames; ++i) {
       auto start = Clock::now();
       tf::Engine::RunFrame();
@@ -112,22 +135,26 @@ void BM_LevelSolution(benchmark::State& state, std::string level) {
         last = now;
       }
     }
+    counted.Stop();
+    allocations += counted.count();
+    tf::PointerStepPlayer::Stop();
     bodies = std::max(bodies, world->GetBodyCount());
-    tf::Engine::Shutdown();
     state.SetIterationTime(total / 1e6);
     bareUs += stepMs * 1000 / frames;
   }
-  SdkBridge::Use(nullptr);
   std::sort(frameUs.begin(), frameUs.end());
   const double mean = std::accumulate(frameUs.begin(), frameUs.end(), 0.0) / frameUs.size();
   const double p99 = frameUs[std::min(frameUs.size() - 1, frameUs.size() * 99 / 100)];
   const double bare = bareUs / state.iterations();
+  const double runs = static_cast<double>(state.iterations());
   state.counters["frame_mean_us"] = mean;
   state.counters["frame_p99_us"] = p99;
   state.counters["bare_us"] = bare;
   state.counters["bodies"] = bodies;
   state.counters["ratio_mean"] = bare > 0 ? mean / bare : 0;
   state.counters["ratio_p99"] = bare > 0 ? p99 / bare : 0;
+  state.counters["allocs_per_frame"] = allocations / (runs * frames);
+  state.counters["quiet_allocs_per_frame"] = quietAllocations / (runs * QuietFrames);
 }
 
 // Microseconds to build `prefab` (read and parsed first by `load` when given) into the scene and
@@ -144,6 +171,7 @@ double TimeBuild(Load load) {
 
 void BM_LevelLoad(benchmark::State& state, std::string level) {
   constexpr int Rounds = 50;
+  EndGame();
   tf::Engine::Initialize({});
   tf::Application::SetContentPath(ContentDir);
   tf::Tags::Load(ContentDir / "tags.json");
@@ -190,22 +218,24 @@ void BM_LevelLoad(benchmark::State& state, std::string level) {
   state.counters["cold_ratio"] = coldComposedUs / coldFlatUs;
 }
 
-// One benchmark of each kind per catalogue level, registered before main runs.
+// One benchmark of each kind per catalogue level, registered before main runs: every solution
+// run first, in the one booted game, then the loads.
 const bool registered = [] {
   nlohmann::json catalogue = tf::ContentLoader::ReadJsonFile((ContentDir / "Resources/Levels/catalogue.json").string());
+  std::vector<std::string> levels;
   if (catalogue.is_object() && catalogue["levels"].is_array())
-    for (const auto& name : catalogue["levels"]) {
-      std::string level = name.get<std::string>();
-      benchmark::RegisterBenchmark(("BM_LevelSolution/" + level).c_str(), BM_LevelSolution, level)
+    for (const auto& name : catalogue["levels"]) levels.push_back(name.get<std::string>());
+  for (const std::string& level : levels)
+    benchmark::RegisterBenchmark(("BM_LevelSolution/" + level).c_str(), BM_LevelSolution, level)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(5);
+  for (const std::string& level : levels)
+    if (std::filesystem::exists(BenchDir / "fixtures/flat_levels" / (level + ".json")))
+      benchmark::RegisterBenchmark(("BM_LevelLoad/" + level).c_str(), BM_LevelLoad, level)
           ->UseManualTime()
-          ->Unit(benchmark::kMillisecond)
-          ->Iterations(5);
-      if (std::filesystem::exists(BenchDir / "fixtures/flat_levels" / (level + ".json")))
-        benchmark::RegisterBenchmark(("BM_LevelLoad/" + level).c_str(), BM_LevelLoad, level)
-            ->UseManualTime()
-            ->Unit(benchmark::kMicrosecond)
-            ->Iterations(4);
-    }
+          ->Unit(benchmark::kMicrosecond)
+          ->Iterations(4);
   return true;
 }();
 

@@ -3,14 +3,19 @@
 //   BM_PhysicsSceneFrame   a headless frame (one fixed step of 0.02 s) of 200 dynamic bodies
 //                          (100 pendulums on hinges, 100 boxes falling through 20 trigger zones
 //                          into a walled pit) through the engine: pose sync both ways, joint
-//                          reactions and break checks, callbacks
-//   BM_BareBox2DStep       the same scene's own b2World stepped directly, with nothing around it
+//                          reactions and break checks, callbacks. Each iteration then builds the
+//                          same scene again and steps its own b2World directly, with nothing
+//                          around it, from the same start (bare_us per step). ratio = frame_us /
+//                          bare_us; ratio_in_frame divides by Box2D's own step timer inside the
+//                          engine's frames instead (step_in_frame_us).
 //
-// Both build the scene, settle it for a few frames, then run a fixed number of steps from that
-// same start, so they simulate the same motion.
+// Both runs build the scene, settle it for a few frames, then run a fixed number of steps from
+// that same start, so they simulate the same motion.
 
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
+
+#include <chrono>
 
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
@@ -68,35 +73,41 @@ void BuildEngineScene() {
   }
 }
 
-void BM_PhysicsSceneFrame(benchmark::State& state) {
-  for (auto _ : state) {
-    state.PauseTiming();
-    BuildEngineScene();
-    for (int i = 0; i < WarmUp; ++i) tf::Engine::RunFrame();
-    state.ResumeTiming();
-    for (int i = 0; i < Steps; ++i) tf::Engine::RunFrame();
-    state.PauseTiming();
-    tf::Engine::Shutdown();
-    state.ResumeTiming();
-  }
-  state.SetItemsProcessed(state.iterations() * Steps);
-}
-BENCHMARK(BM_PhysicsSceneFrame)->Unit(benchmark::kMillisecond);
+using Clock = std::chrono::steady_clock;
 
-void BM_BareBox2DStep(benchmark::State& state) {
+void BM_PhysicsSceneFrame(benchmark::State& state) {
+  double frameUs = 0, bareUs = 0, stepInFrameMs = 0;
   for (auto _ : state) {
-    state.PauseTiming();
     BuildEngineScene();
     for (int i = 0; i < WarmUp; ++i) tf::Engine::RunFrame();
     b2World* world = tf::physics::World::Get();
-    state.ResumeTiming();
-    for (int i = 0; i < Steps; ++i) world->Step(0.02f, 8, 3);
-    state.PauseTiming();
+    auto start = Clock::now();
+    for (int i = 0; i < Steps; ++i) {
+      tf::Engine::RunFrame();
+      stepInFrameMs += world->GetProfile().step;  // every frame of 0.02 s is one step
+    }
+    const double engineUs = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
     tf::Engine::Shutdown();
-    state.ResumeTiming();
+
+    BuildEngineScene();
+    for (int i = 0; i < WarmUp; ++i) tf::Engine::RunFrame();
+    world = tf::physics::World::Get();
+    start = Clock::now();
+    for (int i = 0; i < Steps; ++i) world->Step(0.02f, 8, 3);
+    bareUs += std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+    tf::Engine::Shutdown();
+
+    frameUs += engineUs;
+    state.SetIterationTime(engineUs / 1e6);
   }
+  const double steps = static_cast<double>(state.iterations()) * Steps;
+  state.counters["frame_us"] = frameUs / steps;
+  state.counters["bare_us"] = bareUs / steps;
+  state.counters["step_in_frame_us"] = stepInFrameMs * 1000 / steps;
+  state.counters["ratio"] = frameUs / bareUs;
+  state.counters["ratio_in_frame"] = stepInFrameMs > 0 ? frameUs / (stepInFrameMs * 1000) : 0;
   state.SetItemsProcessed(state.iterations() * Steps);
 }
-BENCHMARK(BM_BareBox2DStep)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PhysicsSceneFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -75,7 +75,7 @@ Watchdog& TheWatchdog() {
 // Counts completed frames and stops the thread with the engine.
 class WatchdogModule : public tf::EngineModule {
  public:
-  WatchdogModule() : EngineModule(1000) {}
+  WatchdogModule() : EngineModule(1000, tf::PhasesOf<WatchdogModule>()) {}
   void EndOfFrame() override { AnrWatchdog::FrameCompleted(); }
   void Shutdown() override { AnrWatchdog::Stop(); }
 };

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <mutex>
 #include <random>
+#include <unordered_set>
 
 #include "platform/android/android_java.h"
 #include "platform/engine/application.h"
@@ -26,6 +27,7 @@ struct DeviceLogSink {
   std::filesystem::path openedFor;
   bool opened = false;
   std::vector<DeviceLogCapture*> captures;
+  std::unordered_set<std::string> consoleErrors;  // SDK errors the console has shown this run
 
   static DeviceLogSink& Get() {
     static DeviceLogSink sink;
@@ -35,7 +37,7 @@ struct DeviceLogSink {
   // The file follows the data directory, which the app sets once it has parsed its options;
   // a change (tests give each case its own folder) reopens the log there.
   void EnsureLogger() {
-    const std::filesystem::path dir = Application::persistentDataPath();
+    const std::filesystem::path& dir = Application::persistentDataPath();  // every line: no copy
     if (opened && dir == openedFor) return;
     console = std::make_shared<spdlog::sinks::stderr_color_sink_mt>();
     std::vector<spdlog::sink_ptr> sinks{console};
@@ -50,6 +52,7 @@ struct DeviceLogSink {
         fprintf(stderr, "device log: cannot open %s: %s\n", (dir / "device.log").c_str(), e.what());
       }
     }
+    consoleErrors.clear();
     logger = MakeLogger("device", sinks);
     fileLogger = MakeLogger("device-file", fileSinks);
     openedFor = dir;
@@ -74,13 +77,23 @@ struct DeviceLogSink {
     }
   }
 
-  // The console shows the SDK's warnings and errors; its full log is on the console only when
-  // the console is verbose, and always in the file.
+  // The console shows each of the SDK's errors the first time it comes; an ad network without
+  // fill repeats its failure at every retry, and the repeats would bury everything else. Its
+  // warnings are routine on a phone (a banner loading, its refresh switched). Both, with the
+  // rest of its log, are on the console when the console is verbose, and always in the file.
   void Write(LogType type, const std::string& line) {
     std::lock_guard lock(mutex);
     EnsureLogger();
     for (DeviceLogCapture* c : captures) c->entries_.push_back({type, line});
-    console->set_level(Debug::IsVerbose() ? spdlog::level::trace : spdlog::level::warn);
+    const bool verbose = Debug::IsVerbose();
+    const bool error = type == LogType::Error || type == LogType::Exception;
+    // Bounded: past that many distinct errors in a run, each shows as it comes.
+    const bool repeated = error && consoleErrors.size() < 4096 && !consoleErrors.insert(line).second;
+    if (!verbose && repeated) {
+      Emit(*fileLogger, type, line);
+      return;
+    }
+    console->set_level(verbose ? spdlog::level::trace : spdlog::level::err);
     Emit(*logger, type, line);
   }
 
@@ -256,6 +269,7 @@ JavaClassDefinition PlayerClass() {
 // Toasts are recorded per engine run, like the other device requests.
 class AndroidModule final : public EngineModule {
  public:
+  AndroidModule() : EngineModule(0, PhasesOf<AndroidModule>()) {}
   void Startup() override { AndroidToasts::ClearShown(); }
 };
 AndroidModule androidModule;

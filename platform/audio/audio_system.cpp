@@ -163,7 +163,7 @@ void AudioSystem::ForgetClip(const AudioClip& clip) {
 // Takes the audio system's turns in the frame: the clock at the start, volumes at the end.
 class AudioModule final : public EngineModule {
  public:
-  AudioModule() : EngineModule(50) {}
+  AudioModule() : EngineModule(50, PhasesOf<AudioModule>()) {}
   void Startup() override {
     AudioListener::volume_ = 1;
     AudioListener::paused_ = false;

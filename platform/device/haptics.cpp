@@ -148,7 +148,7 @@ int Haptics::PendingPulses() { return static_cast<int>(S().pending.size()); }
 // Plays the later pulses of multi-pulse patterns when they fall due.
 class HapticsModule final : public EngineModule {
  public:
-  HapticsModule() : EngineModule(60) {}
+  HapticsModule() : EngineModule(60, PhasesOf<HapticsModule>()) {}
   void Startup() override {
     S().recorded.clear();
     S().pending.clear();

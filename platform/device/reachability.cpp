@@ -4,6 +4,7 @@
 #include <net/if.h>
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -35,9 +36,28 @@ bool IsCarrierLink(const std::string& name) {
   return StartsWith(name, "ww") || StartsWith(name, "rmnet") || StartsWith(name, "ppp") || StartsWith(name, "wwan");
 }
 
+// What one interface offers. The values are ordered, so the best of several is their maximum:
+// a local network wins over carrier data, as a phone prefers Wi-Fi when both are up.
+NetworkReachability Contribution(const NetworkInterfaceInfo& i) {
+  if (!i.up || !i.running || i.loopback || !i.hasIpAddress) return NetworkReachability::NotReachable;
+  return IsCarrierLink(i.name) ? NetworkReachability::ReachableViaCarrierDataNetwork
+                               : NetworkReachability::ReachableViaLocalAreaNetwork;
+}
+
+// Interface names are shorter than IFNAMSIZ, so the name is held without an allocation.
+NetworkInterfaceInfo InfoOf(const ifaddrs& it) {
+  NetworkInterfaceInfo info;
+  info.name = it.ifa_name ? it.ifa_name : "";
+  info.up = (it.ifa_flags & IFF_UP) != 0;
+  info.running = (it.ifa_flags & IFF_RUNNING) != 0;
+  info.loopback = (it.ifa_flags & IFF_LOOPBACK) != 0;
+  info.hasIpAddress = it.ifa_addr && (it.ifa_addr->sa_family == AF_INET || it.ifa_addr->sa_family == AF_INET6);
+  return info;
+}
+
 class ReachabilityModule final : public EngineModule {
  public:
-  ReachabilityModule() : EngineModule(71) {}
+  ReachabilityModule() : EngineModule(71, PhasesOf<ReachabilityModule>()) {}
   void Startup() override { Reset(); }
   void Shutdown() override { Reset(); }
 
@@ -63,7 +83,17 @@ NetworkReachability Reachability::internetReachability() {
     std::lock_guard lock(state.mutex);
     if (state.override) return *state.override;
   }
-  return FromInterfaces(Interfaces());
+  // Polled every second: the system's list is judged as it is walked, without a copy of it.
+  ifaddrs* list = nullptr;
+  if (getifaddrs(&list) != 0) {
+    Debug::LogWarning(std::string("Reachability: cannot list network interfaces: ") + std::strerror(errno));
+    return NetworkReachability::NotReachable;
+  }
+  NetworkReachability best = NetworkReachability::NotReachable;
+  for (ifaddrs* it = list; it && best != NetworkReachability::ReachableViaLocalAreaNetwork; it = it->ifa_next)
+    best = std::max(best, Contribution(InfoOf(*it)));
+  freeifaddrs(list);
+  return best;
 }
 
 std::vector<NetworkInterfaceInfo> Reachability::Interfaces() {
@@ -73,27 +103,14 @@ std::vector<NetworkInterfaceInfo> Reachability::Interfaces() {
     Debug::LogWarning(std::string("Reachability: cannot list network interfaces: ") + std::strerror(errno));
     return out;
   }
-  for (ifaddrs* it = list; it; it = it->ifa_next) {
-    NetworkInterfaceInfo info;
-    info.name = it->ifa_name ? it->ifa_name : "";
-    info.up = (it->ifa_flags & IFF_UP) != 0;
-    info.running = (it->ifa_flags & IFF_RUNNING) != 0;
-    info.loopback = (it->ifa_flags & IFF_LOOPBACK) != 0;
-    info.hasIpAddress = it->ifa_addr && (it->ifa_addr->sa_family == AF_INET || it->ifa_addr->sa_family == AF_INET6);
-    out.push_back(std::move(info));
-  }
+  for (ifaddrs* it = list; it; it = it->ifa_next) out.push_back(InfoOf(*it));
   freeifaddrs(list);
   return out;
 }
 
 NetworkReachability Reachability::FromInterfaces(const std::vector<NetworkInterfaceInfo>& interfaces) {
-  // A local network wins over carrier data, as a phone prefers Wi-Fi when both are up.
   NetworkReachability best = NetworkReachability::NotReachable;
-  for (const NetworkInterfaceInfo& i : interfaces) {
-    if (!i.up || !i.running || i.loopback || !i.hasIpAddress) continue;
-    if (!IsCarrierLink(i.name)) return NetworkReachability::ReachableViaLocalAreaNetwork;
-    best = NetworkReachability::ReachableViaCarrierDataNetwork;
-  }
+  for (const NetworkInterfaceInfo& i : interfaces) best = std::max(best, Contribution(i));
   return best;
 }
 

@@ -38,6 +38,7 @@ int ReadSystemMemory() {
 
 class SystemInfoModule final : public EngineModule {
  public:
+  SystemInfoModule() : EngineModule(0, PhasesOf<SystemInfoModule>()) {}
   void Shutdown() override {
     memoryOverride = -1;
     separatorOverride = '\0';

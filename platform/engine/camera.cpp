@@ -8,9 +8,14 @@
 namespace tf {
 
 Camera* Camera::main() {
-  for (GameObject* object : GameObject::FindGameObjectsWithTag("MainCamera"))
-    if (Camera* camera = object->GetComponent<Camera>(); camera && camera->isActiveAndEnabled()) return camera;
-  return nullptr;
+  // Asked every frame by drawing and by drags: found in place, without a list of candidates.
+  auto enabledCamera = [](const GameObject& o) {
+    Camera* camera = o.GetComponent<Camera>();
+    return camera && camera->isActiveAndEnabled() ? camera : nullptr;
+  };
+  GameObject* found = GameObject::FindFirst(
+      [&](const GameObject& o) { return o.CompareTag("MainCamera") && enabledCamera(o); });
+  return found ? enabledCamera(*found) : nullptr;
 }
 
 float Camera::aspect() const { return static_cast<float>(Screen::width()) / static_cast<float>(Screen::height()); }

@@ -32,6 +32,4 @@ void Behaviour::SetEnabled(bool value) {
     Lifecycle::Disable(*this);
 }
 
-bool Behaviour::isActiveAndEnabled() const { return IsEnabledInWorld(); }
-
 }  // namespace tf

@@ -85,7 +85,8 @@ class Behaviour : public Component {
   /// Enables or disables the behaviour; OnEnable/OnDisable run at once when its object is active.
   void SetEnabled(bool value);
   bool IsEnabledSelf() const final { return enabled_; }
-  bool isActiveAndEnabled() const;
+  /// Enabled on an object active in the hierarchy (between OnEnable and OnDisable).
+  bool isActiveAndEnabled() const { return IsEnabledInWorld(); }
   bool IsStarted() const { return started_; }
 
   virtual void Start() {}

@@ -69,10 +69,11 @@ bool Behaviour::IsInvoking(std::string_view operation) const {
 
 void DelayedCalls::Tick() {
   double now = Time::time();
-  std::vector<Call> due;
+  // The batch is gathered in dueNow itself, which keeps its memory from one frame to the next:
+  // a repeating call costs no allocation when it comes round.
   for (Call& c : calls)
-    if (!c.cancelled && c.target && c.due <= now + 1e-9) due.push_back(c);
-  std::sort(due.begin(), due.end(), [](const Call& a, const Call& b) {
+    if (!c.cancelled && c.target && c.due <= now + 1e-9) dueNow.push_back(c);
+  std::sort(dueNow.begin(), dueNow.end(), [](const Call& a, const Call& b) {
     return a.due != b.due ? a.due < b.due : a.order < b.order;
   });
   // Single calls leave the list before they run, so a call may schedule itself again.
@@ -84,7 +85,6 @@ void DelayedCalls::Tick() {
   for (Call& c : calls)
     if (c.repeat > 0)
       while (c.due <= now + 1e-9) c.due += c.repeat;
-  dueNow = std::move(due);
   // Indexing, not iterators: a call may schedule others, which go to `calls`, not here.
   for (size_t i = 0; i < dueNow.size(); ++i) {
     if (!Pending(dueNow[i])) continue;

@@ -23,6 +23,27 @@ std::vector<EngineModule*>& Modules() {
   return modules;
 }
 
+// The modules of each phase, in order: a frame visits only modules with work in that phase.
+enum PhaseIndex { kPlatformEvents, kFixedStep, kPointer, kTweens, kAnimation, kRender, kEndOfFrame, kPhaseCount };
+static_assert(kPlatformEventsPhase == 1 << kPlatformEvents && kFixedStepPhase == 1 << kFixedStep &&
+              kPointerPhase == 1 << kPointer && kTweensPhase == 1 << kTweens && kAnimationPhase == 1 << kAnimation &&
+              kRenderPhase == 1 << kRender && kEndOfFramePhase == 1 << kEndOfFrame);
+
+std::vector<EngineModule*>& PhaseModules(PhaseIndex phase) {
+  static std::vector<EngineModule*> lists[kPhaseCount];
+  return lists[phase];
+}
+
+bool ByOrder(const EngineModule* a, const EngineModule* b) { return a->order() < b->order(); }
+
+void InsertInOrder(std::vector<EngineModule*>& list, EngineModule* module) {
+  list.insert(std::upper_bound(list.begin(), list.end(), module, ByOrder), module);
+}
+
+void EraseFrom(std::vector<EngineModule*>& list, EngineModule* module) {
+  list.erase(std::remove(list.begin(), list.end(), module), list.end());
+}
+
 struct Hook {
   StartupMoment moment;
   std::function<void()> run;
@@ -44,6 +65,13 @@ void EachModule(Call&& call) {
   for (EngineModule* m : Modules()) call(*m);
 }
 
+// Runs `call` for the modules of `phase`; while paused, only for those that run over the pause.
+template <class Call>
+void EachInPhase(PhaseIndex phase, bool paused, Call&& call) {
+  for (EngineModule* m : PhaseModules(phase))
+    if (!paused || m->RunsWhilePaused()) call(*m);
+}
+
 void RunHooks(StartupMoment moment) {
   for (const Hook& h : Hooks())
     if (h.moment == moment) {
@@ -57,16 +85,15 @@ void RunHooks(StartupMoment moment) {
 
 }  // namespace
 
-EngineModule::EngineModule(int order) : order_(order) {
-  auto& modules = Modules();
-  modules.insert(std::upper_bound(modules.begin(), modules.end(), this,
-                                  [](const EngineModule* a, const EngineModule* b) { return a->order_ < b->order_; }),
-                 this);
+EngineModule::EngineModule(int order, std::uint8_t phases) : order_(order), phases_(phases) {
+  InsertInOrder(Modules(), this);
+  for (int p = 0; p < kPhaseCount; ++p)
+    if (phases & (1u << p)) InsertInOrder(PhaseModules(static_cast<PhaseIndex>(p)), this);
 }
 
 EngineModule::~EngineModule() {
-  auto& modules = Modules();
-  modules.erase(std::remove(modules.begin(), modules.end(), this), modules.end());
+  EraseFrom(Modules(), this);
+  for (int p = 0; p < kPhaseCount; ++p) EraseFrom(PhaseModules(static_cast<PhaseIndex>(p)), this);
 }
 
 StartupHook::StartupHook(StartupMoment moment, std::function<void()> run) {
@@ -150,12 +177,9 @@ void Engine::RunFrame() {
   Time::time_ += Time::deltaTime_;
   Time::publishedTime_.store(Time::time_, std::memory_order_relaxed);
 
-  EachModule([](EngineModule& m) { m.PlatformEvents(); });
-  auto eachRunning = [paused](auto&& call) {
-    EachModule([&](EngineModule& m) {
-      if (!paused || m.RunsWhilePaused()) call(m);
-    });
-  };
+  // Platform events, rendering and the end of frame run while paused too: the window must
+  // answer, the last picture stays up, and queued destruction and scene loads still happen.
+  EachInPhase(kPlatformEvents, false, [](EngineModule& m) { m.PlatformEvents(); });
 
   if (!paused) {
     engine.fixedAccumulator += Time::deltaTime_;
@@ -164,26 +188,26 @@ void Engine::RunFrame() {
       engine.fixedAccumulator -= step;
       Time::inFixedStep_ = true;
       Lifecycle::FixedUpdateAll();
-      EachModule([&](EngineModule& m) { m.FixedStep(static_cast<float>(step)); });
+      EachInPhase(kFixedStep, false, [&](EngineModule& m) { m.FixedStep(static_cast<float>(step)); });
       Time::inFixedStep_ = false;
     }
   }
 
-  eachRunning([](EngineModule& m) { m.Pointer(); });
+  EachInPhase(kPointer, paused, [](EngineModule& m) { m.Pointer(); });
   if (!paused) {
     Lifecycle::StartPending();
     Lifecycle::UpdateAll();
     SequenceScheduler::Tick();
     DelayedCalls::Tick();
   }
-  eachRunning([](EngineModule& m) { m.Tweens(); });
-  eachRunning([](EngineModule& m) { m.Animation(); });
+  EachInPhase(kTweens, paused, [](EngineModule& m) { m.Tweens(); });
+  EachInPhase(kAnimation, paused, [](EngineModule& m) { m.Animation(); });
   if (!paused) Lifecycle::LateUpdateAll();
-  EachModule([](EngineModule& m) { m.Render(); });
+  EachInPhase(kRender, false, [](EngineModule& m) { m.Render(); });
 
   Lifecycle::FlushDestroyQueue();
   SceneManager::PerformPendingLoad();
-  EachModule([](EngineModule& m) { m.EndOfFrame(); });
+  EachInPhase(kEndOfFrame, false, [](EngineModule& m) { m.EndOfFrame(); });
 
   if (!engine.options.headless && engine.options.fixedStepInWindow) {
     // Game time moved on by the fixed delta; real time follows it, so a person sees the game

@@ -26,8 +26,10 @@
 // and sleep to meet Application::targetFrameRate(), unless EngineOptions::fixedStepInWindow
 // gives them the fixed delta too.
 
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <type_traits>
 
 namespace tf {
 
@@ -42,12 +44,24 @@ struct EngineOptions {
   unsigned seed = 12345;
 };
 
+/// The frame phases a module can take part in (the numbered steps above).
+enum ModulePhase : std::uint8_t {
+  kPlatformEventsPhase = 1,
+  kFixedStepPhase = 2,
+  kPointerPhase = 4,
+  kTweensPhase = 8,
+  kAnimationPhase = 16,
+  kRenderPhase = 32,
+  kEndOfFramePhase = 64,
+};
+
 /// A part of the engine (physics, input, tweens, rendering...) that takes a turn in the frame.
-/// Modules register themselves by existing: define one static instance per module.
+/// Modules register themselves by existing: define one static instance per module, and pass
+/// `PhasesOf<TheModule>()` so that the frame calls it only in the phases it overrides.
 class EngineModule {
  public:
-  /// Lower `order` goes first within each phase.
-  explicit EngineModule(int order = 0);
+  /// Lower `order` goes first within each phase; `phases` is a set of ModulePhase bits.
+  EngineModule(int order, std::uint8_t phases);
   virtual ~EngineModule();
   EngineModule(const EngineModule&) = delete;
   EngineModule& operator=(const EngineModule&) = delete;
@@ -66,13 +80,30 @@ class EngineModule {
   virtual void EndOfFrame() {}
 
   int order() const { return order_; }
+  std::uint8_t phases() const { return phases_; }
   /// True for presentation over the game (full-screen ads, system screens) that keeps taking
   /// presses and time while the game is paused.
   virtual bool RunsWhilePaused() const { return false; }
 
  private:
   int order_;
+  std::uint8_t phases_;
 };
+
+/// The ModulePhase bits of the per-frame hooks that T overrides, known at compile time: a
+/// module is not visited in a phase it has nothing to do in.
+template <class T>
+constexpr std::uint8_t PhasesOf() {
+  auto overrides = [](auto member, auto base) { return !std::is_same_v<decltype(member), decltype(base)>; };
+  using Base = EngineModule;
+  return (overrides(&T::PlatformEvents, &Base::PlatformEvents) ? kPlatformEventsPhase : 0) |
+         (overrides(&T::FixedStep, &Base::FixedStep) ? kFixedStepPhase : 0) |
+         (overrides(&T::Pointer, &Base::Pointer) ? kPointerPhase : 0) |
+         (overrides(&T::Tweens, &Base::Tweens) ? kTweensPhase : 0) |
+         (overrides(&T::Animation, &Base::Animation) ? kAnimationPhase : 0) |
+         (overrides(&T::Render, &Base::Render) ? kRenderPhase : 0) |
+         (overrides(&T::EndOfFrame, &Base::EndOfFrame) ? kEndOfFramePhase : 0);
+}
 
 enum class StartupMoment { BeforeSceneLoad, AfterSceneLoad };
 

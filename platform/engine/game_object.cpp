@@ -69,32 +69,34 @@ Component* GameObject::GetComponent(std::string_view typeName) const {
 }
 
 namespace {
-template <class Match>
-void Search(Match&& match, bool firstOnly, std::vector<GameObject*>& out) {
-  for (Scene* scene : SceneManager::LoadedScenes())
-    for (const auto& object : scene->objects())
-      if (object->activeInHierarchy() && match(*object)) {
-        out.push_back(object.get());
-        if (firstOnly) return;
-      }
+// Active objects of the loaded scenes, the persistent one first, until `visit` returns true.
+// No list is built: some finds (the main camera) run every frame.
+template <class Visit>
+GameObject* VisitActive(Visit&& visit) {
+  for (Scene* scene : SceneManager::LoadedScenePair())
+    if (scene)
+      for (const auto& object : scene->objects())
+        if (object->activeInHierarchy() && visit(*object)) return object.get();
+  return nullptr;
 }
 }  // namespace
 
+GameObject* GameObject::FindFirst(const std::function<bool(const GameObject&)>& match) { return VisitActive(match); }
+
 GameObject* GameObject::Find(std::string_view name) {
-  std::vector<GameObject*> out;
-  Search([&](const GameObject& o) { return o.name() == name; }, true, out);
-  return out.empty() ? nullptr : out.front();
+  return VisitActive([&](const GameObject& o) { return o.name() == name; });
 }
 
 GameObject* GameObject::FindWithTag(std::string_view tag) {
-  std::vector<GameObject*> out;
-  Search([&](const GameObject& o) { return o.CompareTag(tag); }, true, out);
-  return out.empty() ? nullptr : out.front();
+  return VisitActive([&](const GameObject& o) { return o.CompareTag(tag); });
 }
 
 std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag) {
   std::vector<GameObject*> out;
-  Search([&](const GameObject& o) { return o.CompareTag(tag); }, false, out);
+  VisitActive([&](GameObject& o) {
+    if (o.CompareTag(tag)) out.push_back(&o);
+    return false;
+  });
   return out;
 }
 

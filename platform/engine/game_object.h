@@ -3,6 +3,7 @@
 // Objects are owned by their scene; code holds them through raw pointers within a frame and
 // through Ref<GameObject> across frames.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -78,6 +79,9 @@ class GameObject final : public Object {
   Component* GetComponent(std::string_view typeName) const;
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
+  /// First active object of the loaded scenes (the persistent one first) for which `match`
+  /// holds, or nullptr. Builds no list, so it suits a search made every frame. Main thread.
+  static GameObject* FindFirst(const std::function<bool(const GameObject&)>& match);
   /// First active object with this name in any loaded scene, or nullptr.
   static GameObject* Find(std::string_view name);
   /// First active object with this tag in any loaded scene, or nullptr.

@@ -192,9 +192,14 @@ void Lifecycle::FlushDestroyQueue() {
   }
 
   double now = Time::time();
+  auto waiting = [&](const QueuedDestroy& q) { return q.object && q.atGameTime > now; };
+  // Objects destroyed with a delay wait here for many frames; those frames cost one pass.
+  if (std::all_of(destroyQueue_.begin(), destroyQueue_.end(), waiting)) {
+    Compact();
+    return;
+  }
   std::vector<QueuedDestroy> due;
-  auto split = std::stable_partition(destroyQueue_.begin(), destroyQueue_.end(),
-                                     [&](const QueuedDestroy& q) { return q.object && q.atGameTime > now; });
+  auto split = std::stable_partition(destroyQueue_.begin(), destroyQueue_.end(), waiting);
   due.assign(split, destroyQueue_.end());
   destroyQueue_.erase(split, destroyQueue_.end());
   for (const QueuedDestroy& q : due)

@@ -67,8 +67,12 @@ class Lifecycle {
   enum ListIndex { kAll, kFixed, kUpdate, kLate, kGui, kListCount };
   template <class Visit>
   static void ForEachActiveIn(const BehaviourList& list, Visit&& visit) {
-    // Indexing, not iterators: hooks may add behaviours, which land at the end.
+    // Indexing, not iterators: hooks may add behaviours, which land at the end. Behaviours lie
+    // apart in memory, among their objects' other parts: the one a few places ahead is fetched
+    // while this one runs (a null or removed entry is fetched harmlessly).
+    constexpr size_t Ahead = 6;
     for (size_t i = 0; i < list.items.size(); ++i) {
+      if (i + Ahead < list.items.size()) __builtin_prefetch(list.items[i + Ahead]);
       Behaviour* b = list.items[i];
       if (b && b->started_ && b->isActiveAndEnabled()) visit(*b);
     }

@@ -189,6 +189,8 @@ Scene& SceneManager::PersistentScene() {
   return *S().persistent;
 }
 
+std::array<Scene*, 2> SceneManager::LoadedScenePair() { return {S().persistent.get(), S().active.get()}; }
+
 std::vector<Scene*> SceneManager::LoadedScenes() {
   std::vector<Scene*> scenes;
   if (S().persistent) scenes.push_back(S().persistent.get());

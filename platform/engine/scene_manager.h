@@ -6,6 +6,7 @@
 // synchronous load) or of the next frame (an asynchronous load). Objects moved to the
 // persistent scene with DontDestroyOnLoad survive every load.
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -64,6 +65,9 @@ class SceneManager {
   static Scene& GetActiveScene();
   static Scene& PersistentScene();
   /// Every loaded scene: the persistent one first.
+  /// The persistent scene and the active scene, in that order; either may be null. The same as
+  /// LoadedScenes without building a list, for searches made every frame.
+  static std::array<Scene*, 2> LoadedScenePair();
   static std::vector<Scene*> LoadedScenes();
   /// Calls `listener` after every scene load, with the new scene, until removed. Main thread.
   static int AddSceneLoadedListener(std::function<void(Scene&)> listener);

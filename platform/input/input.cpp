@@ -100,7 +100,7 @@ void Dispatch(const PointerEvent& e) {
 // Runs late in the platform-events phase so that the window's event pump has fed this frame.
 class InputModule final : public EngineModule {
  public:
-  InputModule() : EngineModule(1000) {}
+  InputModule() : EngineModule(1000, PhasesOf<InputModule>()) {}
   void Startup() override { Input::Reset(); }
   void Shutdown() override {
     InputScript::Stop();

@@ -120,7 +120,7 @@ void FeedDueSteps() {
 // Just before the input module (order 1000), so that what is fed here applies this frame.
 class StepPlayerModule final : public EngineModule {
  public:
-  StepPlayerModule() : EngineModule(990) {}
+  StepPlayerModule() : EngineModule(990, PhasesOf<StepPlayerModule>()) {}
   void Startup() override { PointerStepPlayer::Stop(); }
   void Shutdown() override { PointerStepPlayer::Stop(); }
   void PlatformEvents() override { FeedDueSteps(); }

@@ -56,7 +56,7 @@ class StepWriter {
 // Closes each frame after the input module (order 1000) has applied its events.
 class StepRecorderModule final : public EngineModule {
  public:
-  StepRecorderModule() : EngineModule(1010) {}
+  StepRecorderModule() : EngineModule(1010, PhasesOf<StepRecorderModule>()) {}
   void Startup() override { active = nullptr; }
   void PlatformEvents() override {
     if (active) active->EndFrame();

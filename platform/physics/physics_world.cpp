@@ -160,7 +160,7 @@ void Deliver(const ContactEvent& e) {
 
 class PhysicsModule final : public EngineModule {
  public:
-  PhysicsModule() : EngineModule(-100) {}
+  PhysicsModule() : EngineModule(-100, PhasesOf<PhysicsModule>()) {}
   void Startup() override { World::Startup(); }
   void Shutdown() override { World::Shutdown(); }
   void FixedStep(float dt) override { World::Step(dt); }

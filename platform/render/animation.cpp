@@ -83,8 +83,11 @@ void Animation::Tick(float dt) {
 }
 
 void Animation::TickAll(float dt) {
-  // Copy: an event may destroy a player or start another.
-  for (Animation* a : std::vector<Animation*>(Players()))
+  // Copy: an event may destroy a player or start another. The copy's storage is kept from
+  // frame to frame.
+  static std::vector<Animation*> pass;
+  pass.assign(Players().begin(), Players().end());
+  for (Animation* a : pass)
     if (a->playing_ && a->isActiveAndEnabled()) a->Tick(dt);
 }
 

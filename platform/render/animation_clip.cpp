@@ -35,17 +35,28 @@ size_t KeyAt(const std::vector<float>& times, float t) {
   return it == times.begin() ? 0 : static_cast<size_t>(it - times.begin() - 1);
 }
 
-std::vector<float> Interpolate(const ClipCurve& c, float t, bool step) {
+// The numbers of one key, held in place: clips are sampled every frame. A key has at most four
+// numbers (a colour).
+struct KeyValues {
+  float v[4] = {0, 0, 0, 0};
+  size_t count = 0;
+  size_t size() const { return count; }
+  float operator[](size_t k) const { return v[k]; }
+};
+
+KeyValues Interpolate(const ClipCurve& c, float t, bool step) {
   size_t i = KeyAt(c.times, t);
-  if (step || i + 1 >= c.times.size() || t <= c.times[i]) return c.values[i];
-  float span = c.times[i + 1] - c.times[i];
+  const bool exact = step || i + 1 >= c.times.size() || t <= c.times[i];
+  float span = exact ? 0 : c.times[i + 1] - c.times[i];
   float f = span > 0 ? (t - c.times[i]) / span : 1;
-  std::vector<float> out(c.values[i].size());
-  for (size_t k = 0; k < out.size(); ++k) out[k] = c.values[i][k] + (c.values[i + 1][k] - c.values[i][k]) * f;
+  KeyValues out;
+  out.count = std::min<size_t>(c.values[i].size(), 4);
+  for (size_t k = 0; k < out.count; ++k)
+    out.v[k] = exact ? c.values[i][k] : c.values[i][k] + (c.values[i + 1][k] - c.values[i][k]) * f;
   return out;
 }
 
-Vector3 Apply(Vector3 v, const std::vector<float>& values, int component) {
+Vector3 Apply(Vector3 v, const KeyValues& values, int component) {
   float* slots[3] = {&v.x, &v.y, &v.z};
   if (component >= 0) {
     *slots[component] = values[0];
@@ -100,7 +111,7 @@ void AnimationClip::SampleAnimation(GameObject& root, float time) const {
         if (c.property == ClipProperty::Sprite) {
           if (sprite) *sprite = c.sprites[KeyAt(c.times, t)];
         } else if (color) {
-          std::vector<float> v = Interpolate(c, t, false);
+          KeyValues v = Interpolate(c, t, false);
           if (c.component == 3) color->a = v[0];
           else *color = {v[0], v[1], v[2], v.size() > 3 ? v[3] : 1.0f};
         }

@@ -139,7 +139,10 @@ void Animator::Tick(float dt) {
 }
 
 void Animator::TickAll(float dt) {
-  for (Animator* a : std::vector<Animator*>(Animators()))
+  // A copy, in storage kept from frame to frame: a state's events may add or remove animators.
+  static std::vector<Animator*> pass;
+  pass.assign(Animators().begin(), Animators().end());
+  for (Animator* a : pass)
     if (a->isActiveAndEnabled()) a->Tick(dt);
 }
 

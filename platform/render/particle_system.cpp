@@ -121,8 +121,11 @@ void ParticleSystem::Draw(const RenderView& view) {
 }
 
 void ParticleSystem::SimulateAll(float dt) {
-  // Copy: an effect may be destroyed by code reacting to another's state, never mid-step.
-  for (ParticleSystem* s : std::vector<ParticleSystem*>(Systems()))
+  // Copy: an effect may be destroyed by code reacting to another's state, never mid-step. The
+  // copy's storage is kept from frame to frame.
+  static std::vector<ParticleSystem*> pass;
+  pass.assign(Systems().begin(), Systems().end());
+  for (ParticleSystem* s : pass)
     if (s->isActiveAndEnabled()) s->Simulate(dt);
 }
 

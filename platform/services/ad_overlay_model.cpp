@@ -93,7 +93,7 @@ std::function<void()> CloseLocked() {
 
 class AdOverlayModule : public EngineModule {
  public:
-  AdOverlayModule() : EngineModule(900) {}
+  AdOverlayModule() : EngineModule(900, PhasesOf<AdOverlayModule>()) {}
   void Startup() override { AdOverlays::Reset(); }
   void Shutdown() override { AdOverlays::Reset(); }
   bool RunsWhilePaused() const override { return true; }

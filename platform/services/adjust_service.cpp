@@ -130,6 +130,7 @@ void RequestAttribution(std::uint64_t generation, std::uint64_t seed,
 
 class AdjustModule final : public EngineModule {
  public:
+  AdjustModule() : EngineModule(0, PhasesOf<AdjustModule>()) {}
   void Startup() override { AdjustService::Reset(); }
 };
 AdjustModule module;

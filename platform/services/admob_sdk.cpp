@@ -91,7 +91,7 @@ nlohmann::json RequestJson(const AdmobAdRequest& request) {
 
 class AdmobModule : public EngineModule {
  public:
-  AdmobModule() : EngineModule(-899) {}
+  AdmobModule() : EngineModule(-899, PhasesOf<AdmobModule>()) {}
   void Startup() override { AdmobMobileAds::Reset(); }
   void Shutdown() override { AdmobMobileAds::Reset(); }
   void PlatformEvents() override { mainQueue.Drain(); }

@@ -41,6 +41,7 @@ constexpr const char* kNotActivated = "AppMetrica is not activated";
 
 class AppMetricaModule final : public EngineModule {
  public:
+  AppMetricaModule() : EngineModule(0, PhasesOf<AppMetricaModule>()) {}
   void Startup() override { AppMetricaService::Reset(); }
 };
 AppMetricaModule module;

@@ -40,7 +40,7 @@ bool Decide(const std::string& digits) {
 
 class ConsentFormModule final : public EngineModule {
  public:
-  ConsentFormModule() : EngineModule(901) {}
+  ConsentFormModule() : EngineModule(901, PhasesOf<ConsentFormModule>()) {}
   bool RunsWhilePaused() const override { return true; }
   void Startup() override { ConsentForms::Reset(); }
   void Shutdown() override { ConsentForms::Reset(); }

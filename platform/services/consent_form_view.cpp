@@ -208,7 +208,7 @@ void Activate(const Hit& hit) {
 
 class ConsentFormViewModule final : public EngineModule {
  public:
-  ConsentFormViewModule() : EngineModule(-400) { Overlays::Add(&DrawPass, ConsentFormOrder); }
+  ConsentFormViewModule() : EngineModule(-400, PhasesOf<ConsentFormViewModule>()) { Overlays::Add(&DrawPass, ConsentFormOrder); }
   bool RunsWhilePaused() const override { return true; }
   void Startup() override {
     pressed_ = {};

@@ -154,7 +154,7 @@ void ShowForm(ConsentFormKind kind, std::uint64_t generation, ConsentPlatform::D
 
 class ConsentPlatformModule final : public EngineModule {
  public:
-  ConsentPlatformModule() : EngineModule(72) {}
+  ConsentPlatformModule() : EngineModule(72, PhasesOf<ConsentPlatformModule>()) {}
   void Startup() override { ConsentPlatform::Reset(); }
   void Shutdown() override { ConsentPlatform::Reset(); }
   void PlatformEvents() override {

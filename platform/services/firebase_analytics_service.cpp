@@ -113,6 +113,7 @@ void Log(const std::string& name, const std::vector<FirebaseParameter>& paramete
 // A fresh service at every engine start, so runs and tests do not inherit an earlier check.
 class FirebaseAnalyticsModule final : public EngineModule {
  public:
+  FirebaseAnalyticsModule() : EngineModule(0, PhasesOf<FirebaseAnalyticsModule>()) {}
   void Startup() override { FirebaseAnalyticsService::Reset(); }
 };
 FirebaseAnalyticsModule module;

@@ -24,14 +24,18 @@ class MainThreadQueue {
     }
     std::lock_guard lock(mutex_);
     queue_.push_back(std::move(callback));
+    queued_.store(true, std::memory_order_release);
   }
   /// Runs what was queued before the call, oldest first; callbacks may queue more for the next
   /// Drain. Main thread.
   void Drain() {
+    // Most frames have nothing queued: they read one flag, and take no lock and no memory.
+    if (!queued_.load(std::memory_order_acquire)) return;
     std::deque<std::function<void()>> due;
     {
       std::lock_guard lock(mutex_);
       due.swap(queue_);
+      queued_.store(false, std::memory_order_relaxed);
     }
     for (auto& callback : due) callback();
   }
@@ -39,11 +43,13 @@ class MainThreadQueue {
   void Reset() {
     std::lock_guard lock(mutex_);
     queue_.clear();
+    queued_.store(false, std::memory_order_relaxed);
     onMainThread_ = true;
   }
 
  private:
   std::atomic<bool> onMainThread_{true};
+  std::atomic<bool> queued_{false};  // set under the lock whenever queue_ holds something
   std::mutex mutex_;
   std::deque<std::function<void()>> queue_;
 };

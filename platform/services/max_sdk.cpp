@@ -370,7 +370,7 @@ void Destroy(const std::string& id) {
 
 class MaxModule : public EngineModule {
  public:
-  MaxModule() : EngineModule(-900) {}
+  MaxModule() : EngineModule(-900, PhasesOf<MaxModule>()) {}
   void Startup() override { MaxSdk::Reset(); }
   void Shutdown() override { MaxSdk::Reset(); }
   void PlatformEvents() override { mainQueue.Drain(); }

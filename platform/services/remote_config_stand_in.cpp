@@ -99,6 +99,7 @@ std::optional<std::map<std::string, std::string>> DownloadValues(const std::stri
 // Fresh state at every engine start, as a freshly launched app finds the service.
 class RemoteConfigModule final : public EngineModule {
  public:
+  RemoteConfigModule() : EngineModule(0, PhasesOf<RemoteConfigModule>()) {}
   void Startup() override { RemoteConfigStandIn::Instance().Reset(); }
 };
 RemoteConfigModule module;

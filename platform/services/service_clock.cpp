@@ -26,7 +26,7 @@ std::vector<ServiceWorker*>& Workers() {
 // Publishes the frame's end to the stand-ins, after everything else of the frame.
 class ServiceClockModule final : public EngineModule {
  public:
-  ServiceClockModule() : EngineModule(1000) {}
+  ServiceClockModule() : EngineModule(1000, PhasesOf<ServiceClockModule>()) {}
   void Startup() override { ServiceClock::Reset(); }
   void EndOfFrame() override { ServiceClock::Advance(Time::unscaledTime(), Engine::IsHeadless()); }
 };

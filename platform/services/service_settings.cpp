@@ -16,8 +16,15 @@ nlohmann::json& Settings() {
 }  // namespace
 
 bool ServiceSettings::Offline() {
-  return Value<bool>("/network/offline", false) ||
-         Reachability::internetReachability() == NetworkReachability::NotReachable;
+  // Asked every second while the game runs: read in place, with the pointer parsed once.
+  static const nlohmann::json::json_pointer offlinePointer("/network/offline");
+  bool offline = false;
+  {
+    std::lock_guard lock(mutex);
+    const nlohmann::json& s = Settings();
+    if (s.contains(offlinePointer) && s[offlinePointer].is_boolean()) offline = s[offlinePointer].get<bool>();
+  }
+  return offline || Reachability::internetReachability() == NetworkReachability::NotReachable;
 }
 
 bool ServiceSettings::Load(const std::filesystem::path& file) {

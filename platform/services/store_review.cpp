@@ -79,7 +79,7 @@ void ShowSheet(std::uint64_t generation, std::shared_ptr<ReviewOperation> operat
 
 class StoreReviewModule final : public EngineModule {
  public:
-  StoreReviewModule() : EngineModule(73) {}
+  StoreReviewModule() : EngineModule(73, PhasesOf<StoreReviewModule>()) {}
   void Startup() override { StoreReviewClient::Reset(); }
   void Shutdown() override { StoreReviewClient::Reset(); }
   void PlatformEvents() override { State::Get().toMain.Drain(); }

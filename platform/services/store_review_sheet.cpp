@@ -33,7 +33,7 @@ bool Close(int stars) {
 
 class StoreReviewSheetModule final : public EngineModule {
  public:
-  StoreReviewSheetModule() : EngineModule(902) {}
+  StoreReviewSheetModule() : EngineModule(902, PhasesOf<StoreReviewSheetModule>()) {}
   bool RunsWhilePaused() const override { return true; }
   void Startup() override { StoreReviewSheets::Reset(); }
   void Shutdown() override { StoreReviewSheets::Reset(); }

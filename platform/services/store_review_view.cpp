@@ -148,7 +148,7 @@ void Activate(const Hit& hit) {
 
 class StoreReviewViewModule final : public EngineModule {
  public:
-  StoreReviewViewModule() : EngineModule(-400) { Overlays::Add(&DrawPass, ReviewSheetOrder); }
+  StoreReviewViewModule() : EngineModule(-400, PhasesOf<StoreReviewViewModule>()) { Overlays::Add(&DrawPass, ReviewSheetOrder); }
   bool RunsWhilePaused() const override { return true; }
   void Startup() override {
     pressed_ = {};

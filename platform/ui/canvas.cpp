@@ -112,7 +112,7 @@ AnimatedLook FindLook(GameObject& object) {
 
 class UIModule final : public EngineModule {
  public:
-  UIModule() : EngineModule(-500) {
+  UIModule() : EngineModule(-500, PhasesOf<UIModule>()) {
     SetAnimatedLookFinder(&FindLook);
     Overlays::Add([] { Canvas::DrawAll(); }, Overlays::CanvasOrder);
     Overlays::Add([] { GUI::RunPass(); }, Overlays::GuiOrder);

@@ -37,6 +37,7 @@ AppMetricaAnalyticsNetwork* AppMetrica() {
 // against the ads library's own statics is not defined.
 class AnalyticsManagerModule final : public tf::EngineModule {
  public:
+  AnalyticsManagerModule() : tf::EngineModule(0, tf::PhasesOf<AnalyticsManagerModule>()) {}
   void Startup() override {
     AnalyticsManager::Reset();
     AdsReporting::ReportAdRevenue = [](const AdRevenueInfo& info) { AnalyticsManager::ReportAdRevenue(info); };

@@ -1,5 +1,7 @@
 #include "game/mechanics/hair_lines/shape_formation.h"
 
+#include <algorithm>
+
 #include "platform/engine/debug.h"
 #include "platform/engine/transform.h"
 #include "platform/engine/type_registry.h"
@@ -39,5 +41,12 @@ void ShapeFormation::FixedUpdate() {
     spline.SetTangentMode(i, tf::ShapeTangentMode::Continuous);
     spline.SetHeight(i, EdgeHeight);
   }
+  // A shape at rest keeps its mesh: rebuilding takes memory and time, and gives the same mesh.
+  const std::vector<tf::SplinePoint>& now = spline.points();
+  auto same = [](const tf::SplinePoint& a, const tf::SplinePoint& b) {
+    return a.position == b.position && a.tangentMode == b.tangentMode && a.height == b.height;
+  };
+  if (now.size() == builtFrom_.size() && std::equal(now.begin(), now.end(), builtFrom_.begin(), same)) return;
   spriteShapeController->Rebuild();
+  builtFrom_.assign(now.begin(), now.end());
 }

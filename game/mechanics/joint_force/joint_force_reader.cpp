@@ -1,5 +1,9 @@
 #include "game/mechanics/joint_force/joint_force_reader.h"
 
+#include <fmt/format.h>
+
+#include <string_view>
+
 #include "platform/engine/debug.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/type_registry.h"
@@ -20,8 +24,16 @@ bool JointForceReader::ReadForce() {
 }
 
 void JointForceReader::LogForce() const {
-  tf::Debug::Log(Monetization::FormatNumber(reactionForce.y) + " y value " + Monetization::FormatNumber(ForceLength()) +
-                 " force value of " + gameObject().name());
+  // Readers write this line every frame: it is set on the stack (the numbers are short enough
+  // to be held in place too), so writing it takes no memory.
+  fmt::memory_buffer line;
+  auto append = [&line](std::string_view part) { line.append(part.data(), part.data() + part.size()); };
+  append(Monetization::FormatNumber(reactionForce.y));
+  append(" y value ");
+  append(Monetization::FormatNumber(ForceLength()));
+  append(" force value of ");
+  append(gameObject().name());
+  tf::Debug::Log(std::string_view(line.data(), line.size()));
 }
 
 std::string JointForceReader::ClipsProblem(const tf::Ref<tf::Animation>& player, const char* playerField,

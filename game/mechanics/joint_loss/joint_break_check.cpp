@@ -2,6 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <iterator>
+#include <string_view>
+
 #include "platform/engine/debug.h"
 #include "platform/engine/transform.h"
 #include "platform/engine/type_registry.h"
@@ -17,7 +20,10 @@ void JointBreakCheck::Arm() { initialPos = transform().position(); }
 
 void JointBreakCheck::BeforeLossCheck() {
   float moved = tf::Vector3::Distance(transform().position(), initialPos);
-  tf::Debug::Log(fmt::format("{}  pos difference of {}", moved, name()));
+  // A line every physics step: it is set on the stack, so writing it takes no memory.
+  fmt::memory_buffer line;
+  fmt::format_to(std::back_inserter(line), "{}  pos difference of {}", moved, name());
+  tf::Debug::Log(std::string_view(line.data(), line.size()));
   if (DiffValue < moved) DestroyOwnJoint();
 }
 

@@ -190,11 +190,21 @@ TEST_F(ShapeFormationTest, TheSplineFollowsItsPointsEveryPhysicsStep) {
   ASSERT_EQ(controller->spline().GetPointCount(), 4) << "the spline is replaced by one point per transform";
   EXPECT_EQ(controller->spline().GetPosition(3), Vector3(6, 3, 0));
 
-  points[1]->SetPosition({2, 5, 0});
+  RunFor(0.1);
   int rebuilds = controller->rebuildCount();
   RunFor(0.1);
-  EXPECT_GE(controller->rebuildCount() - rebuilds, 4) << "one rebuild per physics step";
+  EXPECT_EQ(controller->rebuildCount(), rebuilds) << "a shape whose points rest keeps its mesh";
+  points[1]->SetPosition({2, 5, 0});
+  Frames(2);
+  EXPECT_EQ(controller->rebuildCount(), rebuilds + 1) << "a moved point rebuilds the shape at the next step";
   EXPECT_EQ(controller->spline().GetPosition(1), Vector3(2, 5, 0));
+  controller->spline().SetHeight(2, 2);
+  Frames(2);
+  EXPECT_FLOAT_EQ(controller->spline().GetHeight(2), 0.5f) << "the step puts its own edge height back";
+  EXPECT_EQ(controller->rebuildCount(), rebuilds + 1) << "and what it put back is what the mesh shows";
+  controller->spline().AppendPoint({9, 9, 0});
+  Frames(2);
+  EXPECT_EQ(controller->rebuildCount(), rebuilds + 2) << "a point added by something else shows at the next step";
   for (int i = 0; i < 4; ++i) {
     EXPECT_EQ(controller->spline().GetTangentMode(i), ShapeTangentMode::Continuous) << i;
     EXPECT_FLOAT_EQ(controller->spline().GetHeight(i), 0.5f) << i;

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "platform/engine/application.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/lifecycle.h"
 #include "platform/engine/scene_manager.h"
@@ -26,6 +28,7 @@ void Note(std::string what) {
 // Stands for the modules (physics, input, tweens, animation, rendering) in their phases.
 class PhaseProbe : public EngineModule {
  public:
+  PhaseProbe() : EngineModule(0, PhasesOf<PhaseProbe>()) {}
   void PlatformEvents() override { Note("platform events"); }
   void FixedStep(float) override { Note("physics step"); }
   void Pointer() override { Note("pointer callbacks"); }
@@ -34,6 +37,22 @@ class PhaseProbe : public EngineModule {
   void Render() override { Note("render"); }
   void EndOfFrame() override { Note("modules' end of frame"); }
 } phaseProbe;
+
+// A module with work in two phases only, and one that covers the game and runs over a pause.
+class TweensOnlyProbe : public EngineModule {
+ public:
+  TweensOnlyProbe() : EngineModule(-10, PhasesOf<TweensOnlyProbe>()) {}
+  void Tweens() override { Note("tweens-only tweens"); }
+  void EndOfFrame() override { Note("tweens-only end of frame"); }
+} tweensOnlyProbe;
+
+class CoverProbe : public EngineModule {
+ public:
+  CoverProbe() : EngineModule(10, PhasesOf<CoverProbe>()) {}
+  bool RunsWhilePaused() const override { return true; }
+  void Pointer() override { Note("cover pointer"); }
+  void Animation() override { Note("cover animation"); }
+} coverProbe;
 
 class FrameProbe : public Behaviour {
  public:
@@ -80,17 +99,42 @@ TEST_F(EngineFrameTest, OneFrameRunsEveryPhaseInTheDocumentedOrder) {
   SceneManager::RemoveSceneLoadedListener(listener);
   EXPECT_EQ(got, (Strings{"platform events",
                           "old.FixedUpdate", "physics step",
-                          "pointer callbacks",
+                          "pointer callbacks", "cover pointer",
                           "new.Start",
                           "old.Update", "new.Update",
                           "old.sequence", "old.delayed call",
-                          "tweens",
-                          "animation",
+                          "tweens-only tweens", "tweens",
+                          "animation", "cover animation",
                           "old.LateUpdate", "new.LateUpdate",
                           "render",
                           "old.OnDisable", "old.OnDestroy",
                           "new.OnDisable", "new.OnDestroy", "scene load",
-                          "modules' end of frame"}));
+                          "tweens-only end of frame", "modules' end of frame"}));
+}
+
+TEST_F(EngineFrameTest, ModulesTakePartOnlyInThePhasesTheyOverride) {
+  EXPECT_EQ(PhasesOf<TweensOnlyProbe>(), kTweensPhase | kEndOfFramePhase);
+  EXPECT_EQ(PhasesOf<CoverProbe>(), kPointerPhase | kAnimationPhase);
+  EXPECT_EQ(PhasesOf<EngineModule>(), 0);
+}
+
+TEST_F(EngineFrameTest, APausedFrameRunsOnlyWhatCoversTheGameBesidesEventsDrawingAndTheEndOfFrame) {
+  FrameProbe* probe = GameObject::Create("game")->AddComponent<FrameProbe>();
+  Frames(2);
+  probe->Invoke("Ping", 0);
+  Application::NotifyPause(true);
+  Strings got;
+  journal = &got;
+  Frames(1);
+  journal = nullptr;
+  Application::NotifyPause(false);
+  EXPECT_EQ(got, (Strings{"platform events", "cover pointer", "cover animation", "render",
+                          "tweens-only end of frame", "modules' end of frame"}));
+  journal = &got;
+  got.clear();
+  Frames(1);
+  journal = nullptr;
+  EXPECT_NE(std::find(got.begin(), got.end(), "game.delayed call"), got.end()) << "the game goes on after the pause";
 }
 
 TEST_F(EngineFrameTest, WindowClockStartsWithTheFirstFrameNotBeforeTheBoot) {
