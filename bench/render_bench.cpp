@@ -7,19 +7,29 @@
 //   BM_BareSdlQuads       the baseline: clear, then the same 300 sprite quads, the lines' 180
 //                         segment quads and the canvas's quads, each through SDL_RenderGeometry
 //                         with precomputed vertices and no sorting, layout or text
+//   BM_RenderFrameFileSprite  the BM_RenderFrame scene with its sprites and images drawn from
+//                         an SVG of the content, whose pixels are made on the first frame at
+//                         the size drawn, in turns with the same scene over an in-memory
+//                         texture: ratio = file sprite frame / in-memory frame; rasterised
+//                         counts the SVG's rasterisations after its first frame (0 expected)
 
 #include <benchmark/benchmark.h>
 
 #include <SDL2/SDL.h>
 
+#include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/engine/application.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/scene.h"
+#include "platform/engine/scene_manager.h"
 #include "platform/engine/transform.h"
 #include "platform/render/graphics.h"
 #include "platform/render/line_renderer.h"
@@ -134,6 +144,48 @@ void BM_RenderFrame(benchmark::State& state) {
   tf::Engine::Shutdown();
 }
 BENCHMARK(BM_RenderFrame)->Unit(benchmark::kMillisecond);
+
+void BM_RenderFrameFileSprite(benchmark::State& state) {
+  constexpr int Turn = 10;
+  tf::Engine::Initialize({});
+  tf::Application::SetContentPath(std::filesystem::path(__FILE__).parent_path().parent_path() / "content");
+  tf::Texture* svg = tf::Texture::Load("sprites/levels/common/face_happy.svg");
+  if (!svg || !tf::Graphics::OpenOffscreen()) {
+    state.SkipWithError("no content sprite or no offscreen target");
+    return;
+  }
+  auto texture = tf::Texture::FromSurface("checker", Checker(64));
+  tf::Sprite memory("checker", texture.get(), {0, 0, 64, 64}, {0.5f, 0.5f}, 128);
+  // The same world size as the in-memory sprite, so both are drawn over the same pixels.
+  const tf::Vector2 size = svg->size();
+  tf::Sprite file("file", svg, {0, 0, size.x, size.y}, {0.5f, 0.5f}, size.x / 0.5f);
+  BuildScene(texture.get(), &memory);
+  auto use = [](const tf::Sprite* sprite) {
+    for (const auto& object : tf::SceneManager::GetActiveScene().objects()) {
+      if (auto* r = object->GetComponent<tf::SpriteRenderer>()) r->sprite = sprite;
+      if (auto* i = object->GetComponent<tf::Image>(); i && i->sprite) i->sprite = sprite;
+    }
+  };
+  use(&file);
+  tf::Engine::RunFrame();  // Start, first layout, caption textures and the SVG's pixels
+  const std::uint64_t rasterised = tf::Texture::rasterisations();
+  double fileSeconds = 0, memorySeconds = 0;
+  auto frames = [](double& seconds) {
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < Turn; ++i) tf::Engine::RunFrame();
+    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  };
+  for (auto _ : state) {
+    use(&file);
+    frames(fileSeconds);
+    use(&memory);
+    frames(memorySeconds);
+  }
+  state.counters["ratio"] = fileSeconds / memorySeconds;
+  state.counters["rasterised"] = static_cast<double>(tf::Texture::rasterisations() - rasterised);
+  tf::Engine::Shutdown();
+}
+BENCHMARK(BM_RenderFrameFileSprite)->Unit(benchmark::kMillisecond);
 
 void BM_BareSdlQuads(benchmark::State& state) {
   tf::Engine::Initialize({});

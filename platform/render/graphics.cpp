@@ -18,6 +18,7 @@
 #include "platform/render/animator.h"
 #include "platform/render/overlays.h"
 #include "platform/render/particle_system.h"
+#include "platform/render/raster_size.h"
 #include "platform/render/renderer.h"
 #include "platform/render/texture.h"
 #include "platform/render/window_events.h"
@@ -30,6 +31,7 @@ struct Target {
   SDL_Renderer* renderer = nullptr;
   SDL_Surface* surface = nullptr;  // offscreen only
   std::uint64_t generation = 0;
+  std::uint64_t frame = 0;
   bool videoStarted = false;
   std::vector<SDL_Vertex> scratch;
 } target;
@@ -137,11 +139,13 @@ void Graphics::Close() {
 bool Graphics::IsOpen() { return target.renderer != nullptr; }
 bool Graphics::IsWindow() { return target.window != nullptr; }
 std::uint64_t Graphics::generation() { return target.generation; }
+std::uint64_t Graphics::frame() { return target.frame; }
 SDL_Renderer* Graphics::sdl() { return target.renderer; }
 SDL_Window* Graphics::window() { return target.window; }
 
 void Graphics::Clear(Color color) {
   if (!target.renderer) return;
+  ++target.frame;
   SDL_Color c = ToSdl(color);
   SDL_RenderSetClipRect(target.renderer, nullptr);
   SDL_SetRenderDrawColor(target.renderer, c.r, c.g, c.b, 255);
@@ -155,7 +159,14 @@ void Graphics::Present() {
 void Graphics::DrawTriangles(Texture* texture, const Vertex2D* vertices, int count, const int* indices,
                              int indexCount) {
   if (!target.renderer || count < 3) return;
-  SDL_Texture* t = texture ? texture->Upload() : nullptr;
+  SDL_Texture* t = nullptr;
+  if (texture) {
+    // A window scales the logical screen to its real pixels, which is what a texture must fill.
+    float sx = 1, sy = 1;
+    SDL_RenderGetScale(target.renderer, &sx, &sy);
+    const Vector2 span = DrawnTextureSpan(vertices, count, indices, indexCount);
+    t = texture->Upload({span.x * std::max(sx, sy), span.y * std::max(sx, sy)});
+  }
   if (texture && !t) return;
   Submit(t, vertices, count, indices, indexCount);
 }
@@ -397,7 +408,7 @@ void HandleWindowEvent(const SDL_WindowEvent& e) {
 
 class RenderModule final : public EngineModule {
  public:
-  RenderModule() : EngineModule(900) {}
+  RenderModule() : EngineModule(900, PhasesOf<RenderModule>()) {}
 
   void Startup() override {
     state.shots.clear();

@@ -56,6 +56,8 @@ class Graphics {
   static bool IsWindow();
   /// Counts targets opened so far; textures re-upload when it changes.
   static std::uint64_t generation();
+  /// Counts frames started with Clear, on any target.
+  static std::uint64_t frame();
   static SDL_Renderer* sdl();
   static SDL_Window* window();
 
@@ -65,7 +67,8 @@ class Graphics {
   static void Present();
 
   /// Triangles with per-vertex colours; `texture` may be null for flat colour. Indices are
-  /// optional (null: consecutive triples).
+  /// optional (null: consecutive triples). A file image gets its pixels here, at the size these
+  /// triangles stretch it to on the target.
   static void DrawTriangles(Texture* texture, const Vertex2D* vertices, int count, const int* indices = nullptr,
                             int indexCount = 0);
   static void FillRect(float x, float y, float w, float h, Color color);

@@ -19,8 +19,17 @@ Vector2 Material::GetTextureOffset(const std::string& name) const {
   return it == offsets_.end() ? Vector2{} : it->second;
 }
 
-Material* Material::Load(const std::string& path) {
+namespace {
+std::unordered_map<std::string, std::unique_ptr<Material>>& Loaded() {
   static std::unordered_map<std::string, std::unique_ptr<Material>> cache;
+  return cache;
+}
+}  // namespace
+
+void Material::UnloadAll() { Loaded().clear(); }
+
+Material* Material::Load(const std::string& path) {
+  auto& cache = Loaded();
   if (auto it = cache.find(path); it != cache.end()) return it->second.get();
   if (!Resources::IsContentPath(path)) {
     Debug::LogError("Material: \"" + path + "\" is not a path inside the content folder");

@@ -26,6 +26,8 @@ class Material {
   /// The shared material of content/<path>, cached; nullptr and one error line when missing or
   /// malformed. Main thread.
   static Material* Load(const std::string& path);
+  /// Forgets every material Load made; pointers to them dangle after (see Sprite::UnloadAll).
+  static void UnloadAll();
 
   const std::string& name() const { return name_; }
   Texture* mainTexture() const { return texture_; }

@@ -3,6 +3,7 @@
 #include <memory>
 #include <unordered_map>
 
+#include "platform/render/material.h"
 #include "platform/render/texture.h"
 
 namespace tf {
@@ -10,8 +11,21 @@ namespace tf {
 Sprite::Sprite(std::string path, Texture* texture, SpriteRect rect, Vector2 pivot, float pixelsPerUnit)
     : path_(std::move(path)), texture_(texture), rect_(rect), pivot_(pivot), pixelsPerUnit_(pixelsPerUnit) {}
 
-const Sprite* Sprite::Load(const std::string& path) {
+namespace {
+std::unordered_map<std::string, std::unique_ptr<Sprite>>& Loaded() {
   static std::unordered_map<std::string, std::unique_ptr<Sprite>> cache;
+  return cache;
+}
+}  // namespace
+
+void Sprite::UnloadAll() {
+  Loaded().clear();
+  Material::UnloadAll();
+  Texture::UnloadAll();
+}
+
+const Sprite* Sprite::Load(const std::string& path) {
+  auto& cache = Loaded();
   if (auto it = cache.find(path); it != cache.end()) return it->second.get();
   // Textures live for the process, so the sprites over them can too.
   Texture* texture = Texture::Load(path);

@@ -1,6 +1,8 @@
 #pragma once
 // Sprite: a rectangle of a texture with a pivot and a pixels-per-unit scale. Sprites are
 // loaded by content path ("sprites/ear/bud.svg") and shared; content fields name them by path.
+// Loading one reads only its image's size, so layout, colliders and bounds never wait for
+// pixels; the pixels are made when something first draws it.
 
 #include <string>
 
@@ -20,6 +22,10 @@ class Sprite {
   /// The sprite covering the whole image at content/<path>, cached; nullptr and one error line
   /// when the image is missing. Main thread.
   static const Sprite* Load(const std::string& path);
+  /// Forgets every sprite Load made, with the textures and materials loaded for content; their
+  /// pointers dangle after, so only with no scene or asset left that holds one (cold-load tests
+  /// and benchmarks). Main thread.
+  static void UnloadAll();
   /// A sprite over part of `texture` (image units, top-left origin); the caller owns it.
   Sprite(std::string path, Texture* texture, SpriteRect rect, Vector2 pivot = {0.5f, 0.5f},
          float pixelsPerUnit = 100);

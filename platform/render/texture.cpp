@@ -1,14 +1,11 @@
 #include "platform/render/texture.h"
 
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <optional>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/engine/application.h"
 #include "platform/engine/debug.h"
@@ -21,96 +18,129 @@ namespace {
 
 struct Cache {
   std::unordered_map<std::string, std::unique_ptr<Texture>> loaded;
+  std::uint64_t rasterisations = 0;
+  std::size_t budget = Texture::DefaultResidentBudget;
 };
 Cache& TheCache() {
   static Cache cache;
   return cache;
 }
 
-SDL_Surface* LoadSvg(const std::string& file, Vector2& size) {
-  std::ifstream in(file, std::ios::binary);
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  std::optional<Vector2> declared = SvgDeclaredSize(text);
-  if (!declared || !(declared->x > 0) || !(declared->y > 0)) {
-    Debug::LogError("Texture: " + file + ": expected an <svg> root with a width and height or a viewBox");
-    return nullptr;
-  }
-  if (declared->x > MaxSvgSide || declared->y > MaxSvgSide) {
-    Debug::LogError("Texture: " + file + ": declares " + std::to_string(static_cast<long long>(declared->x)) + " x " +
-                    std::to_string(static_cast<long long>(declared->y)) + " pixels; a sprite may be at most " +
-                    std::to_string(static_cast<int>(MaxSvgSide)) + " on a side");
-    return nullptr;
-  }
-  size = *declared;
-  // Twice the declared size keeps edges crisp when a sprite is drawn larger, within the cap.
-  const int w = static_cast<int>(std::min(MaxSvgSide, declared->x * 2)), h = static_cast<int>(std::min(MaxSvgSide, declared->y * 2));
-  SDL_RWops* rw = SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()));
-  if (!rw) return nullptr;
-  SDL_Surface* sized = IMG_LoadSizedSVG_RW(rw, std::max(1, w), std::max(1, h));
-  SDL_RWclose(rw);
-  return sized;
-}
+std::size_t BytesOf(PixelSize p) { return static_cast<std::size_t>(p.width) * static_cast<std::size_t>(p.height) * 4; }
 
 }  // namespace
 
-Texture::Texture(std::string name, SDL_Surface* surface, Vector2 size) : name_(std::move(name)), size_(size) {
-  surface_ = surface ? SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
-  if (surface) SDL_FreeSurface(surface);
-}
+Texture::Texture(std::string name, Vector2 size) : name_(std::move(name)), size_(size) {}
 
 Texture::~Texture() {
-  // A texture of a closed target was destroyed with its renderer.
-  if (texture_ && generation_ == Graphics::generation() && Graphics::IsOpen()) SDL_DestroyTexture(texture_);
+  Release();
   if (surface_) SDL_FreeSurface(surface_);
 }
 
-int Texture::pixelWidth() const { return surface_ ? surface_->w : 0; }
-int Texture::pixelHeight() const { return surface_ ? surface_->h : 0; }
+bool Texture::Uploaded() const { return texture_ && generation_ == Graphics::generation() && Graphics::IsOpen(); }
 
-SDL_Texture* Texture::Upload() {
-  if (!Graphics::IsOpen() || !surface_) return nullptr;
-  if (texture_ && generation_ == Graphics::generation()) return texture_;
-  texture_ = SDL_CreateTextureFromSurface(Graphics::sdl(), surface_);
+void Texture::Release() {
+  // A texture of a closed target was destroyed with its renderer.
+  if (Uploaded()) SDL_DestroyTexture(texture_);
+  texture_ = nullptr;
+}
+
+SDL_Texture* Texture::UploadSurface(SDL_Surface* pixels) {
+  Release();
+  texture_ = SDL_CreateTextureFromSurface(Graphics::sdl(), pixels);
   generation_ = Graphics::generation();
   if (texture_) SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_BLEND);
   return texture_;
 }
 
+SDL_Texture* Texture::Upload(Vector2 drawn) {
+  if (!Graphics::IsOpen()) return nullptr;
+  lastDrawnFrame_ = Graphics::frame();
+  if (surface_) return Uploaded() ? texture_ : UploadSurface(surface_);
+  if (file_.empty() || unreadable_) return nullptr;
+  const bool uploaded = Uploaded();
+  const PixelSize wanted = info_.kind == ImageKind::Bitmap
+                               ? PixelSize{static_cast<int>(size_.x), static_cast<int>(size_.y)}
+                               : RasterSizeFor(size_, drawn, uploaded ? asked_ : PixelSize{}, MaxSvgSide);
+  if (uploaded && wanted == asked_) return texture_;
+  SDL_Surface* pixels = RasteriseImageFile(file_, info_, wanted);
+  ++TheCache().rasterisations;
+  if (!pixels) {
+    // Logged once: a file that cannot be read now will not be read on the next frame either.
+    unreadable_ = true;
+    Release();
+    return nullptr;
+  }
+  if (!UploadSurface(pixels)) {
+    Debug::LogError("Texture: cannot upload " + file_ + " at " + std::to_string(pixels->w) + " x " +
+                    std::to_string(pixels->h) + " pixels: " + SDL_GetError());
+    unreadable_ = true;
+  }
+  asked_ = wanted;
+  pixels_ = {pixels->w, pixels->h};
+  // The upload holds the pixels now; the file makes them again if the target is reopened.
+  SDL_FreeSurface(pixels);
+  KeepWithinBudget(this);
+  return texture_;
+}
+
+void Texture::KeepWithinBudget(const Texture* drawing) {
+  Cache& cache = TheCache();
+  std::size_t total = residentBytes();
+  if (total <= cache.budget) return;
+  std::vector<Texture*> idle;
+  for (auto& [path, texture] : cache.loaded)
+    if (texture && texture.get() != drawing && texture->Uploaded() &&
+        texture->lastDrawnFrame_ + IdleFramesBeforeRelease <= Graphics::frame())
+      idle.push_back(texture.get());
+  std::sort(idle.begin(), idle.end(), [](const Texture* a, const Texture* b) { return a->lastDrawnFrame_ < b->lastDrawnFrame_; });
+  for (Texture* t : idle) {
+    if (total <= cache.budget) break;
+    total -= BytesOf(t->pixels_);
+    t->Release();
+  }
+}
+
+std::uint64_t Texture::rasterisations() { return TheCache().rasterisations; }
+
+std::size_t Texture::residentBytes() {
+  std::size_t total = 0;
+  for (const auto& [path, texture] : TheCache().loaded)
+    if (texture && texture->Uploaded()) total += BytesOf(texture->pixels_);
+  return total;
+}
+
+void Texture::SetResidentBudget(std::size_t bytes) { TheCache().budget = bytes; }
+
 Texture* Texture::Load(const std::string& path) {
   auto& cache = TheCache().loaded;
   if (auto it = cache.find(path); it != cache.end()) return it->second.get();
-  std::string file = (Application::contentPath() / path).string();
-  SDL_Surface* surface = nullptr;
-  Vector2 size;
-  std::string extension = std::filesystem::path(path).extension().string();
+  const std::string file = (Application::contentPath() / path).string();
   // The error code keeps a name the file system refuses (too long, say) a refused image rather
   // than an exception out of the content loader.
   std::error_code error;
-  const bool isFile = std::filesystem::is_regular_file(file, error);
-  if (!Resources::IsContentPath(path)) {
+  std::optional<ImageFileInfo> info;
+  if (!Resources::IsContentPath(path))
     Debug::LogError("Texture: \"" + path + "\" is not a path inside the content folder");
-  } else if (!isFile) {
+  else if (!std::filesystem::is_regular_file(file, error))
     Debug::LogError("Texture: no image at " + file);
-  } else if (extension == ".svg") {
-    surface = LoadSvg(file, size);
-  } else {
-    surface = IMG_Load(file.c_str());
-    if (surface) size = {static_cast<float>(surface->w), static_cast<float>(surface->h)};
-  }
-  if (!surface) {
-    if (isFile) Debug::LogError("Texture: cannot read " + file + ": " + IMG_GetError());
-    cache[path] = nullptr;
-    return nullptr;
-  }
-  auto texture = std::make_unique<Texture>(path, surface, size);
-  Texture* raw = texture.get();
-  cache[path] = std::move(texture);
-  return raw;
+  else
+    info = ReadImageFileInfo(file);
+  if (!info) return (cache[path] = nullptr).get();
+  std::unique_ptr<Texture> texture(new Texture(path, info->size));
+  texture->file_ = file;
+  texture->info_ = *info;
+  return (cache[path] = std::move(texture)).get();
 }
 
 std::unique_ptr<Texture> Texture::FromSurface(std::string name, SDL_Surface* surface) {
-  Vector2 size{static_cast<float>(surface->w), static_cast<float>(surface->h)};
-  return std::make_unique<Texture>(std::move(name), surface, size);
+  std::unique_ptr<Texture> texture(new Texture(std::move(name), {static_cast<float>(surface->w), static_cast<float>(surface->h)}));
+  texture->surface_ = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+  texture->pixels_ = {surface->w, surface->h};
+  SDL_FreeSurface(surface);
+  return texture;
 }
+
+void Texture::UnloadAll() { TheCache().loaded.clear(); }
 
 }  // namespace tf

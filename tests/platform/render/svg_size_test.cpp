@@ -53,8 +53,7 @@ TEST_F(SvgLimitTest, ASpriteDeclaringAHugeCanvasIsRefusedWithOneLine) {
   EXPECT_EQ(log.Count(LogType::Error, "at most 4096 on a side"), 1);
   Texture* small = Texture::Load("small.svg");
   ASSERT_NE(small, nullptr);
-  EXPECT_EQ(small->pixelWidth(), 80);
-  EXPECT_EQ(small->pixelHeight(), 40);
+  EXPECT_EQ(small->size(), (Vector2{40, 20}));
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "platform/engine/resources.h"
 #include "platform/engine/scene_manager.h"
 #include "platform/engine/tags.h"
+#include "platform/render/texture.h"
 #include "platform/services/remote_config_stand_in.h"
 #include "platform/services/service_settings.h"
 #include "platform/storage/player_prefs.h"
@@ -67,8 +68,11 @@ TEST_F(AutoplayTest, EveryCatalogueLevelIsWonThroughTheFlow) {
   AutoplayLimits limits;
   // TF_AUTOPLAY_SHOTS=<folder> keeps a picture of every level in play and completed.
   if (const char* shots = std::getenv("TF_AUTOPLAY_SHOTS")) limits.screenshotDir = shots;
+  const std::uint64_t rasterised = tf::Texture::rasterisations();
   int result = RunAutoplay(0, report, limits);
   std::cout << report.str();
+  if (limits.screenshotDir.empty())
+    EXPECT_EQ(tf::Texture::rasterisations(), rasterised) << "nothing draws headless, so no sprite needs pixels";
   const int levels = GetRemoteLevels::Instance ? static_cast<int>(GetRemoteLevels::Instance->levelNames.size()) : 0;
   EXPECT_GT(levels, 0);
   EXPECT_EQ(result, 0) << report.str();
