@@ -1,7 +1,10 @@
-// Stored-settings writes on the main thread: the worst and the 99th-percentile write of a long
-// run of SetInt, against the same upserts on a bare SQLite connection with SQLite's own
-// checkpointing, in the same run. The bare connection stalls whenever a write crosses the log's
-// checkpoint limit; the store hands checkpoints to a thread of its own.
+// Stored-settings writes on the main thread: a long run of SetInt against the same upserts on a
+// bare SQLite connection with SQLite's own checkpointing, the two taking turns write by write so
+// that the machine's noise falls on both alike. The bare connection stalls whenever a write
+// crosses the log's checkpoint limit; the store hands checkpoints to a thread of its own.
+//
+// Counters: p50_us, p99_us, max_us and over_1ms of the store's writes, bare_* the same for the
+// bare upserts, and ratio_p50 / ratio_p99 the store's percentile over the bare one's.
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -24,49 +27,67 @@ std::filesystem::path Fresh(const char* name) {
   return file;
 }
 
+// Baseline: the same upsert through SQLite alone, checkpointing inside the write as it does by default.
+class BareSqlite {
+ public:
+  BareSqlite() {
+    sqlite3_open(Fresh("bare.sqlite").c_str(), &db_);
+    sqlite3_exec(db_, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;"
+                      "CREATE TABLE prefs(key TEXT PRIMARY KEY, kind INTEGER NOT NULL, value)", nullptr, nullptr, nullptr);
+    sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO prefs(key, kind, value) VALUES(?1, 0, ?2)", -1, &upsert_, nullptr);
+  }
+  ~BareSqlite() {
+    sqlite3_finalize(upsert_);
+    sqlite3_close(db_);
+  }
+  void SetInt(const std::string& key, int value) {
+    sqlite3_bind_text(upsert_, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_int(upsert_, 2, value);
+    sqlite3_step(upsert_);
+    sqlite3_reset(upsert_);
+  }
+
+ private:
+  sqlite3* db_ = nullptr;
+  sqlite3_stmt* upsert_ = nullptr;
+};
+
 template <class Write>
-void Latencies(benchmark::State& state, Write&& write) {
+double MicrosOf(Write&& write) {
+  auto begin = std::chrono::steady_clock::now();
+  write();
+  return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - begin).count();
+}
+
+// Sorts `micros` and reports its percentiles under `prefix`.
+void Report(benchmark::State& state, const std::string& prefix, std::vector<double>& micros) {
+  std::sort(micros.begin(), micros.end());
+  const size_t n = micros.size();
+  state.counters[prefix + "p50_us"] = micros[n / 2];
+  state.counters[prefix + "p99_us"] = micros[n * 99 / 100];
+  state.counters[prefix + "max_us"] = micros.back();
+  state.counters[prefix + "over_1ms"] =
+      static_cast<double>(micros.end() - std::upper_bound(micros.begin(), micros.end(), 1000.0));
+}
+
+void StoreSetIntAgainstBareSqlite(benchmark::State& state) {
   constexpr int Writes = 20000;
-  std::vector<double> micros(Writes);
+  tf::PlayerPrefs::Open(Fresh("store.sqlite"));
+  BareSqlite bare;
+  std::vector<double> store(Writes), baseline(Writes);
   for (auto _ : state) {
     for (int i = 0; i < Writes; ++i) {
-      auto begin = std::chrono::steady_clock::now();
-      write(i);
-      micros[i] = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - begin).count();
+      const std::string key = "key" + std::to_string(i % 64);
+      store[i] = MicrosOf([&] { tf::PlayerPrefs::SetInt(key, i); });
+      baseline[i] = MicrosOf([&] { bare.SetInt(key, i); });
     }
   }
-  std::sort(micros.begin(), micros.end());
-  state.counters["p50_us"] = micros[Writes / 2];
-  state.counters["p99_us"] = micros[Writes * 99 / 100];
-  state.counters["max_us"] = micros.back();
-  state.counters["over_1ms"] = static_cast<double>(micros.end() - std::upper_bound(micros.begin(), micros.end(), 1000.0));
-}
-
-void StoreSetInt(benchmark::State& state) {
-  tf::PlayerPrefs::Open(Fresh("store.sqlite"));
-  Latencies(state, [](int i) { tf::PlayerPrefs::SetInt("key" + std::to_string(i % 64), i); });
   tf::PlayerPrefs::Close();
+  Report(state, "", store);
+  Report(state, "bare_", baseline);
+  state.counters["ratio_p50"] = store[Writes / 2] / baseline[Writes / 2];
+  state.counters["ratio_p99"] = store[Writes * 99 / 100] / baseline[Writes * 99 / 100];
 }
-BENCHMARK(StoreSetInt)->Iterations(1)->Unit(benchmark::kMillisecond);
-
-// Baseline: the same upsert through SQLite alone, checkpointing inside the write as it does by default.
-void BareSqliteUpsert(benchmark::State& state) {
-  sqlite3* db = nullptr;
-  sqlite3_open(Fresh("bare.sqlite").c_str(), &db);
-  sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;"
-                   "CREATE TABLE prefs(key TEXT PRIMARY KEY, kind INTEGER NOT NULL, value)", nullptr, nullptr, nullptr);
-  sqlite3_stmt* upsert = nullptr;
-  sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO prefs(key, kind, value) VALUES(?1, 0, ?2)", -1, &upsert, nullptr);
-  Latencies(state, [&](int i) {
-    std::string key = "key" + std::to_string(i % 64);
-    sqlite3_bind_text(upsert, 1, key.c_str(), -1, SQLITE_TRANSIENT);
-    sqlite3_bind_int(upsert, 2, i);
-    sqlite3_step(upsert);
-    sqlite3_reset(upsert);
-  });
-  sqlite3_finalize(upsert);
-  sqlite3_close(db);
-}
-BENCHMARK(BareSqliteUpsert)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(StoreSetIntAgainstBareSqlite)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

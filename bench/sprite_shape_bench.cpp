@@ -7,12 +7,15 @@
 //   BM_RebuildComb/N        a closed outline with N/4 teeth, which no point sees whole, so its
 //                           fill is ear-clipped
 //   BM_SampleOnly/N         the baseline: sampling the blob's spline into its outline, which
-//                           every rebuild starts with and which is linear by construction
+//                           every rebuild starts with and which is linear by construction; each
+//                           rebuild also times it in turn with itself and reports ratio, its
+//                           time over the sampling's
 
 #include <benchmark/benchmark.h>
 
 #include <SDL2/SDL.h>
 
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -74,14 +77,31 @@ tf::SpriteShapeSpline Comb(int n) {
   return spline;
 }
 
+double NsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Each iteration rebuilds the mesh and then samples the blob of as many points alone (the
+// baseline), so that the machine's noise falls on both alike; the reported time is the
+// rebuild's, and ratio its time over the sampling's.
 void Rebuild(benchmark::State& state, const tf::SpriteShapeSpline& spline, bool closed) {
   EdgeArt art;
   tf::ShapeStyle style = Style(art);
+  const tf::SpriteShapeSpline blob = Blob(static_cast<int>(state.range(0)));
+  double rebuildNs = 0, sampleNs = 0;
   for (auto _ : state) {
+    auto start = std::chrono::steady_clock::now();
     tf::SpriteShapeMesh mesh = tf::BuildSpriteShapeMesh(spline.Sample(closed, 8), closed, style);
     benchmark::DoNotOptimize(mesh);
+    const double ns = NsSince(start);
+    rebuildNs += ns;
+    start = std::chrono::steady_clock::now();
+    benchmark::DoNotOptimize(blob.Sample(true, 8));
+    sampleNs += NsSince(start);
+    state.SetIterationTime(ns * 1e-9);
   }
   state.SetComplexityN(state.range(0));
+  state.counters["ratio"] = sampleNs > 0 ? rebuildNs / sampleNs : 0;
 }
 
 void BM_RebuildSoftBlob(benchmark::State& state) { Rebuild(state, Blob(static_cast<int>(state.range(0))), true); }
@@ -94,9 +114,9 @@ void BM_SampleOnly(benchmark::State& state) {
   state.SetComplexityN(state.range(0));
 }
 
-BENCHMARK(BM_RebuildSoftBlob)->RangeMultiplier(4)->Range(16, 4096)->Complexity();
-BENCHMARK(BM_RebuildHairStrand)->RangeMultiplier(4)->Range(16, 4096)->Complexity();
-BENCHMARK(BM_RebuildComb)->RangeMultiplier(4)->Range(16, 4096)->Complexity();
+BENCHMARK(BM_RebuildSoftBlob)->RangeMultiplier(4)->Range(16, 4096)->Complexity()->UseManualTime();
+BENCHMARK(BM_RebuildHairStrand)->RangeMultiplier(4)->Range(16, 4096)->Complexity()->UseManualTime();
+BENCHMARK(BM_RebuildComb)->RangeMultiplier(4)->Range(16, 4096)->Complexity()->UseManualTime();
 BENCHMARK(BM_SampleOnly)->RangeMultiplier(4)->Range(16, 4096)->Complexity();
 
 }  // namespace

@@ -2,10 +2,12 @@
 //
 //   BM_TweenUpdate/N        Tweens::Update over N running position tweens (OutQuad, looping
 //                           back and forth so none ends), each writing a Transform; ratio is
-//                           its time over BM_PlainInterpolation's work timed in the same run
+//                           its time over BM_PlainInterpolation's work on as many other
+//                           Transforms, timed in turn with it in the same iterations
 //   BM_PlainInterpolation/N the same work by hand: advance, ease with OutQuad, lerp a Vector3 and
 //                           write it to the same Transforms
-//   BM_TweenFrame/N         a whole headless engine frame with N running tweens
+//   BM_TweenFrame/N         a whole headless engine frame with N running tweens; ratio is its
+//                           time over an empty frame's with as many objects
 //   BM_EmptyFrame           a headless frame with the same N objects and no tweens, to read the
 //                           tweens' share of BM_TweenFrame
 
@@ -71,31 +73,40 @@ double NsSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
 }
 
+// The reported time is the tween update's alone. Both sets of objects live side by side, made the
+// same way, and each iteration runs the tweens and then the plain loop, so that the machine's
+// noise (other programs, clock changes) and each loop's eviction of the other's memory fall on
+// both alike.
 void BM_TweenUpdate(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
   tf::Engine::Initialize({});
-  StartTweens(MakeObjects(static_cast<int>(state.range(0))));
-  double tweenNs = 0;
+  // Made in turns, one of each, so that neither set gets the better place in memory.
+  std::vector<tf::Transform*> tweened, plainOnes;
+  for (int i = 0; i < count; ++i) {
+    tweened.push_back(MakeObjects(1)[0]);
+    plainOnes.push_back(MakeObjects(1)[0]);
+  }
+  PlainInterpolation plain(plainOnes);
+  StartTweens(tweened);
+  double tweenNs = 0, plainNs = 0;
   for (auto _ : state) {
     auto start = std::chrono::steady_clock::now();
     tf::Tweens::Update(1.0f / 60, 1.0f / 60);
-    tweenNs += NsSince(start);
+    const double ns = NsSince(start);
+    tweenNs += ns;
+    start = std::chrono::steady_clock::now();
+    plain.Step();
+    plainNs += NsSince(start);
+    state.SetIterationTime(ns * 1e-9);
   }
-  state.SetItemsProcessed(state.iterations() * state.range(0));
+  if (tf::Tweens::ActiveCount() != count) state.SkipWithError("a tween ended: the loops must run for ever");
+  state.SetItemsProcessed(state.iterations() * count);
   tf::Engine::Shutdown();
-
-  // The baseline over a fresh set of objects made the same way, so both touch memory alike.
-  tf::Engine::Initialize({});
-  PlainInterpolation plain(MakeObjects(static_cast<int>(state.range(0))));
-  plain.Step();
-  const int64_t runs = std::max<int64_t>(1, state.iterations());
-  auto start = std::chrono::steady_clock::now();
-  for (int64_t i = 0; i < runs; ++i) plain.Step();
-  const double plainNs = NsSince(start) / static_cast<double>(runs);
-  tf::Engine::Shutdown();
-  state.counters["plain_ns"] = plainNs;
-  state.counters["ratio"] = plainNs > 0 ? tweenNs / static_cast<double>(runs) / plainNs : 0;
+  const double runs = static_cast<double>(std::max<int64_t>(1, state.iterations()));
+  state.counters["plain_ns"] = plainNs / runs;
+  state.counters["ratio"] = plainNs > 0 ? tweenNs / plainNs : 0;
 }
-BENCHMARK(BM_TweenUpdate)->Arg(1000)->Arg(10000);
+BENCHMARK(BM_TweenUpdate)->Arg(100)->Arg(1000)->Arg(10000)->UseManualTime();
 
 void BM_PlainInterpolation(benchmark::State& state) {
   tf::Engine::Initialize({});
@@ -106,12 +117,27 @@ void BM_PlainInterpolation(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainInterpolation)->Arg(10000);
 
+// ratio: its frame over an empty frame with as many objects, timed after it in the same run (a
+// frame cannot run with and without the tweens in turn).
 void BM_TweenFrame(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
   tf::Engine::Initialize({});
-  StartTweens(MakeObjects(static_cast<int>(state.range(0))));
+  StartTweens(MakeObjects(count));
+  auto start = std::chrono::steady_clock::now();
   for (auto _ : state) tf::Engine::RunFrame();
+  const double frameNs = NsSince(start);
   state.SetItemsProcessed(state.iterations() * state.range(0));
   tf::Engine::Shutdown();
+
+  tf::Engine::Initialize({});
+  MakeObjects(count);
+  const int64_t runs = std::max<int64_t>(1, state.iterations());
+  start = std::chrono::steady_clock::now();
+  for (int64_t i = 0; i < runs; ++i) tf::Engine::RunFrame();
+  const double emptyNs = NsSince(start);
+  tf::Engine::Shutdown();
+  state.counters["empty_frame_ns"] = emptyNs / static_cast<double>(runs);
+  state.counters["ratio"] = emptyNs > 0 ? frameNs / emptyNs : 0;
 }
 BENCHMARK(BM_TweenFrame)->Arg(10000);
 

@@ -43,7 +43,7 @@ constexpr const char* kDescribeTable =
     "SELECT group_concat(name || ' ' || upper(type) || ' ' || \"notnull\" || ' ' || pk, ', ') "
     "FROM (SELECT * FROM pragma_table_info('prefs') ORDER BY cid)";
 
-// Pages in the write-ahead log past which a background checkpoint is asked for.
+// Pages added to the write-ahead log between two background checkpoints.
 constexpr int kCheckpointPages = 256;
 
 struct Connection {
@@ -264,16 +264,19 @@ bool OpenLocked(Store& store, const fs::path& file, bool mayMoveAside) {
   if (!std::holds_alternative<std::string>(mode) || std::get<std::string>(mode) != "wal") {
     return fail(std::string("cannot switch to WAL mode: ") + sqlite3_errmsg(db));
   }
+  // The size limit trims a log that long runs of writes grew back to about one checkpoint's worth
+  // when it next starts again from its beginning.
   if (!Execute(db, "PRAGMA synchronous=NORMAL") || !Execute(db, "PRAGMA wal_autocheckpoint=0") ||
+      !Execute(db, "PRAGMA journal_size_limit=1048576") ||
       !Execute(db, kCreateTable)) {
     return fail(sqlite3_errmsg(db));
   }
   // The log is moved into the file off the writing thread (see WalCheckpointer).
-  connection.checkpointer = std::make_unique<WalCheckpointer>(file);
+  connection.checkpointer = std::make_unique<WalCheckpointer>(file, kCheckpointPages);
   sqlite3_wal_hook(
       db,
       [](void* checkpointer, sqlite3*, const char*, int pages) {
-        if (pages >= kCheckpointPages) static_cast<WalCheckpointer*>(checkpointer)->Request();
+        static_cast<WalCheckpointer*>(checkpointer)->LogWritten(pages);
         return SQLITE_OK;
       },
       connection.checkpointer.get());
@@ -298,9 +301,11 @@ void ReportWriteFailure(Store& store, const std::string& what) {
                   "; settings changed from now on are kept in memory only (further failures are not reported)");
 }
 
-// Runs a bound write statement once and leaves it ready for the next use.
-void StepLocked(Store& store, sqlite3_stmt* statement, const std::string& what) {
-  if (sqlite3_step(statement) != SQLITE_DONE) ReportWriteFailure(store, what);
+// Runs a bound write statement once and leaves it ready for the next use. `what` names the write
+// for the log, and is only called when it fails: most writes then build no message at all.
+template <class What>
+void StepLocked(Store& store, sqlite3_stmt* statement, What&& what) {
+  if (sqlite3_step(statement) != SQLITE_DONE) ReportWriteFailure(store, what());
   sqlite3_reset(statement);
   sqlite3_clear_bindings(statement);
 }
@@ -323,7 +328,7 @@ void Set(const std::string& key, Value value) {
   std::lock_guard lock(store.mutex);
   if (sqlite3_stmt* upsert = store.connection.upsert.get()) {
     WriteLocked(store, key, value);
-    StepLocked(store, upsert, "store key '" + key + "'");
+    StepLocked(store, upsert, [&key] { return "store key '" + key + "'"; });
   }
   store.values.insert_or_assign(key, std::move(value));
 }
@@ -400,7 +405,7 @@ void PlayerPrefs::DeleteKey(const std::string& key) {
   std::lock_guard lock(store.mutex);
   if (sqlite3_stmt* erase = store.connection.erase.get()) {
     BindText(erase, 1, key);
-    StepLocked(store, erase, "delete key '" + key + "'");
+    StepLocked(store, erase, [&key] { return "delete key '" + key + "'"; });
   }
   store.values.erase(key);
 }
@@ -409,7 +414,7 @@ void PlayerPrefs::DeleteAll() {
   Store& store = TheStore();
   std::lock_guard lock(store.mutex);
   if (sqlite3_stmt* eraseAll = store.connection.eraseAll.get()) {
-    StepLocked(store, eraseAll, "delete all keys");
+    StepLocked(store, eraseAll, [] { return std::string("delete all keys"); });
   }
   store.values.clear();
 }

@@ -2,11 +2,19 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
+
 #include "platform/engine/debug.h"
 
 namespace tf {
+namespace {
 
-WalCheckpointer::WalCheckpointer(std::filesystem::path file) : file_(std::move(file)) {
+constexpr std::chrono::milliseconds kCatchUpPause{50};
+
+}  // namespace
+
+WalCheckpointer::WalCheckpointer(std::filesystem::path file, int pagesPerCheckpoint)
+    : file_(std::move(file)), schedule_(pagesPerCheckpoint) {
   thread_ = std::thread([this] { Loop(); });
 }
 
@@ -17,6 +25,10 @@ WalCheckpointer::~WalCheckpointer() {
   }
   wake_.notify_one();
   thread_.join();
+}
+
+void WalCheckpointer::LogWritten(int pages) {
+  if (schedule_.LogWritten(pages)) Request();
 }
 
 void WalCheckpointer::Request() {
@@ -34,9 +46,18 @@ int WalCheckpointer::completed() const {
 
 void WalCheckpointer::Loop() {
   sqlite3* db = nullptr;
+  // Whether the last checkpoint left pages behind: commits added them while it ran, or another
+  // checkpoint held the log. The log can start again from its beginning only once every page is
+  // in the main file, so a further pass follows after a pause even if no one asks for it; the
+  // pause keeps passes from running back to back while writes go on.
+  bool behind = false;
   std::unique_lock lock(mutex_);
   for (;;) {
-    wake_.wait(lock, [&] { return stop_ || requested_; });
+    auto asked = [&] { return stop_ || requested_; };
+    if (behind)
+      wake_.wait_for(lock, kCatchUpPause, asked);
+    else
+      wake_.wait(lock, asked);
     if (stop_) break;
     requested_ = false;
     lock.unlock();
@@ -45,10 +66,13 @@ void WalCheckpointer::Loop() {
       db = nullptr;
     }
     // Passive: never waits for the game's writes, and copies only what no reader still needs.
-    int rc = db ? sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr) : SQLITE_CANTOPEN;
+    int logPages = 0, copiedPages = 0;
+    int rc = db ? sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logPages, &copiedPages)
+                : SQLITE_CANTOPEN;
     if (rc != SQLITE_OK && rc != SQLITE_BUSY)
       Debug::LogWarning("PlayerPrefs: background checkpoint of '" + file_.string() + "' failed: " +
                         (db ? sqlite3_errmsg(db) : "cannot open"));
+    behind = rc == SQLITE_BUSY || (rc == SQLITE_OK && copiedPages < logPages);
     lock.lock();
     ++completed_;
   }

@@ -193,13 +193,13 @@ class JumpTween final : public detail::TweenState {
 }  // namespace
 
 Tween Tweens::Move(Transform& t, Vector3 end, float duration) {
-  return Add(std::make_shared<detail::MoveTween>(&t, false, end), Ref<Object>(&t), duration);
+  return AddMove(t, false, end, duration);
 }
 Tween Tweens::MoveX(Transform& t, float end, float duration) { return MoveAxis(t, false, 0, end, duration); }
 Tween Tweens::MoveY(Transform& t, float end, float duration) { return MoveAxis(t, false, 1, end, duration); }
 Tween Tweens::MoveZ(Transform& t, float end, float duration) { return MoveAxis(t, false, 2, end, duration); }
 Tween Tweens::LocalMove(Transform& t, Vector3 end, float duration) {
-  return Add(std::make_shared<detail::MoveTween>(&t, true, end), Ref<Object>(&t), duration);
+  return AddMove(t, true, end, duration);
 }
 Tween Tweens::LocalMoveX(Transform& t, float end, float duration) { return MoveAxis(t, true, 0, end, duration); }
 Tween Tweens::LocalMoveY(Transform& t, float end, float duration) { return MoveAxis(t, true, 1, end, duration); }

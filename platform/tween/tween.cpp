@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <iterator>
 
 #include "platform/engine/camera.h"
 #include "platform/engine/component.h"
@@ -16,29 +17,57 @@ namespace tf {
 namespace {
 
 using detail::TweenState;
+using detail::TweenStep;
 
 // Tiny slack so that a 1 s tween stepped by 60 float deltas of 1/60 s ends on frame 60.
 constexpr double EndSlack = 1e-5;
 
 Ease defaultEase = Ease::OutQuad;
-// Killed and finished tweens stay in the list until the sweep after the update loop, so that
-// callbacks may kill, complete or create tweens while the list is being walked.
+// The running tweens in the order they step, as two lists in step with each other: steps[i] is
+// what the ordinary step of running[i] needs. Killed and finished tweens stay in them until the
+// sweep after the update loop, so that callbacks may kill, complete or create tweens while the
+// lists are being walked; indices therefore stay put while `updateDepth` is above 0, but
+// creating a tween may move `steps`, so no reference into it is held across code that may.
 std::vector<std::shared_ptr<TweenState>> running;
+std::vector<TweenStep> steps;
 int updateDepth = 0;
-// Whether some tween in `running` may have ended since the last sweep; most frames end none,
-// and then the sweep does not walk the list a second time.
+// Whether some running tween may have ended since the last sweep; most frames end none, and then
+// the sweep does not walk the lists a second time.
 bool needsSweep = false;
 
-void MarkDead(TweenState& s) {
-  s.dead = true;
+// Whether the tween behind a handle is still running.
+bool Running(const TweenState& s) { return s.index != TweenState::Gone && steps[s.index].IsActive(); }
+
+void MarkDead(size_t i) {
+  steps[i].life = &TweenStep::Ended;
   needsSweep = true;
 }
 
-void Write(TweenState& s, float e) {
-  if (s.kind == TweenState::Kind::Move)
-    static_cast<detail::MoveTween&>(s).Write(e);
+void SetBackward(const TweenState& s, TweenStep& step) {
+  step.backward = s.loopType == LoopType::Yoyo && s.completedLoops % 2 == 1;
+}
+
+void WriteMove(TweenStep& step, float e) {
+  Vector3 v = Vector3::Lerp(step.start, step.end, e);
+  step.kind == TweenStep::Kind::LocalMove ? step.transform->SetLocalPosition(v) : step.transform->SetPosition(v);
+}
+
+void Write(size_t i, float e) {
+  TweenStep& step = steps[i];
+  if (step.kind == TweenStep::Kind::Custom)
+    running[i]->Apply(e);
   else
-    s.Apply(e);
+    WriteMove(step, e);
+}
+
+void Begin(size_t i) {
+  TweenState& s = *running[i];
+  s.begun = true;
+  if (TweenStep& step = steps[i]; step.kind != TweenStep::Kind::Custom)
+    step.start = step.kind == TweenStep::Kind::LocalMove ? step.transform->localPosition() : step.transform->position();
+  else
+    s.Begin();
+  if (s.duration > 0) steps[i].steadyUntil = s.duration - EndSlack;
 }
 
 float Lerp(float a, float b, float t) { return a + (b - a) * t; }
@@ -59,53 +88,81 @@ void RunCallback(std::function<void()>& callback) {
 
 // Writes the end value and reports completion; the tween is dead before its callback runs, so
 // the callback sees it inactive and may start a follow-up on the same target.
-void Finish(TweenState& s) {
-  if (!s.begun) {
-    s.begun = true;
-    s.Begin();
-  }
-  if (!*s.life) {  // the start value's getter destroyed the target
-    MarkDead(s);
+void Finish(size_t i) {
+  TweenState& s = *running[i];
+  if (!s.begun) Begin(i);
+  if (!steps[i].IsActive()) {  // the start value's getter destroyed the target
+    MarkDead(i);
     return;
   }
-  Write(s, EndsBackward(s) ? 0.0f : 1.0f);
-  MarkDead(s);
+  Write(i, EndsBackward(s) ? 0.0f : 1.0f);
+  MarkDead(i);
   RunCallback(s.onComplete);
 }
 
-void Advance(TweenState& s, float dt) {
+// The step of a tween that starts, ends a loop or finishes on it; Tweens::Update takes every
+// other step itself.
+void Advance(size_t i, float dt) {
+  TweenState& s = *running[i];
   if (!s.begun) {
     s.delay -= dt;
     if (s.delay > 0) return;
     dt = -s.delay;
-    s.begun = true;
-    s.Begin();
+    Begin(i);
   }
-  if (s.duration <= 0) return Finish(s);
-  s.elapsed += dt;
-  if (s.elapsed + EndSlack >= s.duration) {
-    long long passed = std::max(1LL, static_cast<long long>(std::floor((s.elapsed + EndSlack) / s.duration)));
-    if (s.loops >= 0 && s.completedLoops + passed >= s.loops) return Finish(s);
+  if (s.duration <= 0) return Finish(i);
+  TweenStep& step = steps[i];
+  step.elapsed += dt;
+  if (step.elapsed + EndSlack >= s.duration) {
+    long long passed = std::max(1LL, static_cast<long long>(std::floor((step.elapsed + EndSlack) / s.duration)));
+    if (s.loops >= 0 && s.completedLoops + passed >= s.loops) return Finish(i);
     s.completedLoops += passed;
-    s.elapsed = std::max(0.0, s.elapsed - static_cast<double>(passed) * s.duration);
+    step.elapsed = std::max(0.0, step.elapsed - static_cast<double>(passed) * s.duration);
+    SetBackward(s, step);
   }
-  float p = static_cast<float>(std::clamp(s.elapsed / s.duration, 0.0, 1.0));
-  bool backward = s.loopType == LoopType::Yoyo && s.completedLoops % 2 == 1;
-  Write(s, Evaluate(s.ease, backward ? 1 - p : p));
+  // Evaluate clamps the progress, so an elapsed time that rounding pushed past either end is safe.
+  const float p = static_cast<float>(step.elapsed * step.perSecond);
+  Write(i, Evaluate(step.easing(), step.backward ? 1 - p : p));
 }
 
-bool Matches(const TweenState& s, const Object* target) {
-  return s.IsActive() && target && (s.target.get() == target || s.owner.get() == target);
+bool Matches(size_t i, const Object* target) {
+  return steps[i].IsActive() && target && (running[i]->target.get() == target || running[i]->owner.get() == target);
 }
 
+// Drops the tweens that have ended from both lists, keeping the order of the others.
 void Sweep() {
   if (updateDepth > 0 || !needsSweep) return;
   needsSweep = false;
-  std::erase_if(running, [](const std::shared_ptr<TweenState>& s) { return !s->IsActive(); });
+  size_t kept = 0;
+  for (size_t i = 0; i < steps.size(); ++i) {
+    if (!steps[i].IsActive()) continue;
+    if (kept != i) {
+      steps[kept] = steps[i];
+      std::swap(running[kept], running[i]);
+    }
+    running[kept]->index = kept;
+    ++kept;
+  }
+  for (size_t i = kept; i < running.size(); ++i) running[i]->index = TweenState::Gone;
+  // Released only once the lists are whole again: a callback's captures may run code as they go.
+  std::vector<std::shared_ptr<TweenState>> ended(std::make_move_iterator(running.begin() + kept),
+                                                 std::make_move_iterator(running.end()));
+  running.resize(kept);
+  steps.resize(kept);
+}
+
+// Ends tween i, completing it or not, with the sweep held off: a completion callback may start
+// or kill tweens, and the indices must stay put until it is done.
+void End(size_t i, bool complete) {
+  if (complete)
+    Finish(i);
+  else
+    MarkDead(i);
 }
 
 class TweenModule final : public EngineModule {
  public:
+  TweenModule() : EngineModule(0, PhasesOf<TweenModule>()) {}
   void Startup() override { Reset(); }
   void Shutdown() override { Reset(); }
   void Tweens() override { ::tf::Tweens::Update(Time::deltaTime(), Time::unscaledDeltaTime()); }
@@ -113,6 +170,7 @@ class TweenModule final : public EngineModule {
  private:
   static void Reset() {
     running.clear();
+    steps.clear();
     needsSweep = false;
     defaultEase = Ease::OutQuad;
   }
@@ -135,47 +193,46 @@ void detail::ValueTween<Quaternion>::Apply(float e) { setter_(Quaternion::Slerp(
 // --- Handle ---------------------------------------------------------------------------------
 
 Tween& Tween::SetEase(Ease ease) {
-  if (auto s = state_.lock(); s && s->IsActive()) s->ease = ease;
+  if (auto s = state_.lock(); s && Running(*s)) steps[s->index].ease = static_cast<std::uint8_t>(ease);
   return *this;
 }
 
 Tween& Tween::SetDelay(float seconds) {
-  if (auto s = state_.lock(); s && s->IsActive() && !s->begun) s->delay = std::max(0.0f, seconds);
+  if (auto s = state_.lock(); s && Running(*s) && !s->begun) s->delay = std::max(0.0f, seconds);
   return *this;
 }
 
 Tween& Tween::SetLoops(int count, LoopType type) {
-  if (auto s = state_.lock(); s && s->IsActive()) {
+  if (auto s = state_.lock(); s && Running(*s)) {
     s->loops = count < 0 ? -1 : std::max(1, count);
     s->loopType = type;
+    SetBackward(*s, steps[s->index]);
   }
   return *this;
 }
 
 Tween& Tween::OnComplete(std::function<void()> callback) {
-  if (auto s = state_.lock(); s && s->IsActive()) s->onComplete = std::move(callback);
+  if (auto s = state_.lock(); s && Running(*s)) s->onComplete = std::move(callback);
   return *this;
 }
 
 Tween& Tween::SetRealTime(bool realTime) {
-  if (auto s = state_.lock(); s && s->IsActive()) s->realTime = realTime;
+  if (auto s = state_.lock(); s && Running(*s)) steps[s->index].realTime = realTime;
   return *this;
 }
 
 void Tween::Kill(bool complete) {
   auto s = state_.lock();
-  if (!s || !s->IsActive()) return;
-  if (complete) {
-    Finish(*s);
-  } else {
-    MarkDead(*s);
-  }
+  if (!s || !Running(*s)) return;
+  ++updateDepth;
+  End(s->index, complete);
+  --updateDepth;
   Sweep();
 }
 
 bool Tween::IsActive() const {
   auto s = state_.lock();
-  return s && s->IsActive();
+  return s && Running(*s);
 }
 
 // --- Facade ---------------------------------------------------------------------------------
@@ -183,17 +240,39 @@ bool Tween::IsActive() const {
 Ease Tweens::DefaultEase() { return defaultEase; }
 void Tweens::SetDefaultEase(Ease ease) { defaultEase = ease; }
 
-Tween Tweens::Add(std::shared_ptr<TweenState> state, Ref<Object> target, float duration) {
+namespace {
+
+// Puts a tween at the end of the running lists, owned by `target`; false for a null target,
+// which would end the tween before it starts.
+bool Start(const std::shared_ptr<TweenState>& state, Ref<Object> target, float duration, TweenStep step) {
   Object* t = target.get();
-  if (!t) return Tween();  // nothing to own it: the tween would end before it starts
+  if (!t) return false;
   state->owner = target;
   if (auto* component = dynamic_cast<Component*>(t)) state->owner = Ref<Object>(&component->gameObject());
-  state->life = t->LifeCell().get();
+  step.life = t->LifeCell().get();
+  step.perSecond = duration > 0 ? 1.0f / duration : 0;
+  step.ease = static_cast<std::uint8_t>(defaultEase);
   state->target = std::move(target);
   state->duration = duration;
-  state->ease = defaultEase;
+  state->index = steps.size();
+  steps.push_back(step);
   running.push_back(state);
-  return Tween(state);
+  return true;
+}
+
+}  // namespace
+
+Tween Tweens::Add(std::shared_ptr<TweenState> state, Ref<Object> target, float duration) {
+  return Start(state, std::move(target), duration, {}) ? Tween(state) : Tween();
+}
+
+Tween Tweens::AddMove(Transform& transform, bool local, Vector3 end, float duration) {
+  TweenStep step;
+  step.kind = local ? TweenStep::Kind::LocalMove : TweenStep::Kind::WorldMove;
+  step.transform = &transform;
+  step.end = end;
+  auto state = std::make_shared<TweenState>();
+  return Start(state, Ref<Object>(&transform), duration, step) ? Tween(state) : Tween();
 }
 
 template <TweenValue T>
@@ -239,15 +318,11 @@ template <class Match>
 int EndTweens(Match match, bool complete, bool onlyExisting) {
   ++updateDepth;  // hold the sweep: completion callbacks may start or kill tweens meanwhile
   int count = 0;
-  const size_t existing = running.size();
-  for (size_t i = 0; i < (onlyExisting ? existing : running.size()); ++i) {
-    std::shared_ptr<TweenState> s = running[i];
-    if (!match(*s)) continue;
+  const size_t existing = steps.size();
+  for (size_t i = 0; i < (onlyExisting ? existing : steps.size()); ++i) {
+    if (!match(i)) continue;
     ++count;
-    if (complete)
-      Finish(*s);
-    else
-      MarkDead(*s);
+    End(i, complete);
   }
   --updateDepth;
   Sweep();
@@ -257,42 +332,56 @@ int EndTweens(Match match, bool complete, bool onlyExisting) {
 }  // namespace
 
 int Tweens::Kill(const Object* target, bool complete) {
-  return EndTweens([target](const TweenState& s) { return Matches(s, target); }, complete, false);
+  return EndTweens([target](size_t i) { return Matches(i, target); }, complete, false);
 }
 
 int Tweens::KillAll(bool complete) {
-  return EndTweens([](const TweenState& s) { return s.IsActive(); }, complete, true);
+  return EndTweens([](size_t i) { return steps[i].IsActive(); }, complete, true);
 }
 
 bool Tweens::IsTweening(const Object* target) {
-  return std::any_of(running.begin(), running.end(), [&](const auto& s) { return Matches(*s, target); });
+  for (size_t i = 0; i < steps.size(); ++i)
+    if (Matches(i, target)) return true;
+  return false;
 }
 
 int Tweens::ActiveCount() {
-  return static_cast<int>(std::count_if(running.begin(), running.end(), [](const auto& s) { return s->IsActive(); }));
+  return static_cast<int>(std::count_if(steps.begin(), steps.end(), [](const TweenStep& s) { return s.IsActive(); }));
 }
 
 void Tweens::Update(float deltaTime, float unscaledDeltaTime) {
   ++updateDepth;
   // Tweens started during this walk (by callbacks) take their first step next frame.
-  size_t count = running.size();
+  const size_t count = steps.size();
+  const float deltas[2] = {deltaTime, unscaledDeltaTime};
+  // Only a custom kind's code and Advance (which runs such code) can add tweens and so move the
+  // list; a move's write cannot, so the list is looked up again only after the others.
+  TweenStep* list = steps.data();
   for (size_t i = 0; i < count; ++i) {
-    TweenState* s = running[i].get();
-    if (!s->IsActive()) {
+    TweenStep& step = list[i];
+    if (!step.IsActive()) [[unlikely]] {
       needsSweep = true;  // its target is gone
       continue;
     }
-    const float dt = s->realTime ? unscaledDeltaTime : deltaTime;
-    const double elapsed = s->elapsed + dt;
-    if (s->begun && s->duration > 0 && elapsed + EndSlack < s->duration) {
+    const float dt = deltas[step.realTime];
+    const double elapsed = step.elapsed + dt;
+    if (elapsed < step.steadyUntil) [[likely]] {
       // The common step, inside a loop: Advance without its start, end and loop bookkeeping.
-      s->elapsed = elapsed;
-      float p = static_cast<float>(std::clamp(elapsed / s->duration, 0.0, 1.0));
-      bool backward = s->loopType == LoopType::Yoyo && (s->completedLoops & 1);
-      Write(*s, Evaluate(s->ease, backward ? 1 - p : p));
+      step.elapsed = elapsed;
+      const float p = static_cast<float>(elapsed * step.perSecond);
+      const float e = Evaluate(step.easing(), step.backward ? 1 - p : p);
+      if (step.kind == TweenStep::Kind::LocalMove) [[likely]] {
+        step.transform->SetLocalPosition(Vector3::Lerp(step.start, step.end, e));
+      } else if (step.kind == TweenStep::Kind::WorldMove) {
+        step.transform->SetPosition(Vector3::Lerp(step.start, step.end, e));
+      } else {
+        running[i]->Apply(e);
+        list = steps.data();
+      }
       continue;
     }
-    Advance(*s, dt);
+    Advance(i, dt);
+    list = steps.data();
   }
   --updateDepth;
   Sweep();

@@ -198,6 +198,8 @@ class Tweens {
 
  private:
   static Tween Add(std::shared_ptr<detail::TweenState> state, Ref<Object> target, float duration);
+  /// Add for a move, whose values the update loop keeps in its own records.
+  static Tween AddMove(Transform& transform, bool local, Vector3 end, float duration);
 };
 
 }  // namespace tf

@@ -1,7 +1,10 @@
 #pragma once
 // The inside of a tween, shared by the kinds of tween in this folder. Not for game code.
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <limits>
 
 #include "platform/engine/object.h"
 #include "platform/engine/transform.h"
@@ -10,72 +13,67 @@
 
 namespace tf::detail {
 
-// The fields the update loop reads every frame come first, with a move's own values right after
-// them, so that stepping a tween touches as few cache lines as it can; what only creation,
-// completion and kills use (the handles and the callback) is kept behind.
+/// What a frame's ordinary step of a tween reads and writes, kept apart from the rest of the tween
+/// in one dense list in stepping order: one cache line per tween and no pointer to follow before
+/// its values. A move's own values are here too, since moves are most of the tweens a frame runs;
+/// other kinds keep theirs in their TweenState.
+struct alignas(64) TweenStep {
+  enum class Kind : std::uint8_t { Custom, WorldMove, LocalMove };
+  static constexpr Object* Ended = nullptr;
+
+  /// Alive while the target is, and neither finished nor killed.
+  bool IsActive() const { return *life != nullptr; }
+  Ease easing() const { return static_cast<Ease>(ease); }
+
+  /// The object pointer inside the target's life cell while the tween runs (the cell is kept
+  /// alive by the state's `target`), and a cell that always reads null once it has ended: whether
+  /// a tween is still alive is one load and one test.
+  Object* const* life = &Ended;
+  double elapsed = 0;  // seconds within the current loop
+  /// Elapsed time below which a step is an ordinary one: the tween has begun and neither a loop
+  /// nor the tween ends on it. -infinity until the tween has begun.
+  double steadyUntil = -std::numeric_limits<double>::infinity();
+  float perSecond = 0;    // 1 / duration, so that progress is a product
+  std::uint8_t ease = 0;  // an Ease, narrowed so that the record fits its cache line
+  bool realTime = false;
+  bool backward = false;  // this loop plays from the end to the start (odd loops of a Yoyo)
+  Kind kind = Kind::Custom;
+  // Moves only.
+  Transform* transform = nullptr;
+  Vector3 start, end;
+};
+static_assert(sizeof(TweenStep) == 64, "a tween's step record is one cache line");
+
+/// The rest of a tween: what only its start, the end of a loop, its completion and kills use.
+/// Kinds other than moves derive from it with the values they drive.
 class TweenState {
  public:
-  /// Moves are most of the tweens a frame runs; the update loop writes them itself, without
-  /// the indirect call every other kind goes through.
-  enum class Kind : unsigned char { Virtual, Move };
+  static constexpr size_t Gone = static_cast<size_t>(-1);
 
   TweenState() = default;
   virtual ~TweenState() = default;
+  TweenState(const TweenState&) = delete;
+  TweenState& operator=(const TweenState&) = delete;
   /// Reads the start value; runs once, when the delay is over (or when completed before that).
+  /// Moves read theirs into their TweenStep instead.
   virtual void Begin() {}
   /// Writes the value at eased progress `e`: 0 is the start, 1 the end, and overshooting curves
-  /// go beyond either.
-  virtual void Apply(float e) = 0;
+  /// go beyond either. Moves are written from their TweenStep instead.
+  virtual void Apply(float e) {}
 
-  /// Alive while the target is, and neither finished nor killed.
-  bool IsActive() const { return !dead && life && *life; }
-
-  /// The object pointer inside the target's life cell (kept alive by `target`), read directly
-  /// so the per-frame check is one load rather than two tests through the shared handle.
-  Object* const* life = nullptr;
-  double elapsed = 0;  // within the current loop
+  /// Position in the running lists (kept up to date when they are compacted); Gone once the
+  /// tween has left them.
+  size_t index = Gone;
   long long completedLoops = 0;
   float duration = 0;
   float delay = 0;
-  int loops = 1;       // -1: for ever
+  int loops = 1;  // -1: for ever
   LoopType loopType = LoopType::Restart;
-  Ease ease = Ease::OutQuad;
-  bool realTime = false;
   bool begun = false;
-  bool dead = false;
-  Kind kind = Kind::Virtual;
-
- protected:
-  // Used by MoveTween only; here rather than in it so that it sits beside the fields above.
-  struct MoveData {
-    Transform* t = nullptr;
-    Vector3 start, end;
-    bool local = false;
-  } move;
-
- public:
   Ref<Object> target;
   /// The GameObject of a component target (the target itself otherwise), for Kill by object.
   Ref<Object> owner;
   std::function<void()> onComplete;
-};
-
-/// Drives a transform's world or local position straight to an end position.
-class MoveTween final : public TweenState {
- public:
-  MoveTween(Transform* t, bool local, Vector3 end) {
-    kind = Kind::Move;
-    move.t = t;
-    move.local = local;
-    move.end = end;
-  }
-  void Begin() override { move.start = move.local ? move.t->localPosition() : move.t->position(); }
-  void Apply(float e) override { Write(e); }
-  /// Apply without the indirect call, for the update loop.
-  void Write(float e) {
-    Vector3 v = Vector3::Lerp(move.start, move.end, e);
-    move.local ? move.t->SetLocalPosition(v) : move.t->SetPosition(v);
-  }
 };
 
 /// A value read through a getter at the start and written through a setter every step.

@@ -40,7 +40,10 @@ TEST_F(TransformTweensTest, WorldAndLocalMovesUnderAParent) {
   local.SetParent(&parent, false);
   Tweens::Move(world, {0, 4, 0}, 1);
   Tweens::LocalMove(local, {0, 4, 0}, 1);
-  Frames(60);
+  Frames(30);
+  EXPECT_THAT(world.position(), Near3(Vector3(5, 2, 0), 1e-4f));
+  EXPECT_THAT(local.position(), Near3(Vector3(10, 2, 0), 1e-4f));
+  Frames(30);
   EXPECT_THAT(world.position(), Near3(Vector3(0, 4, 0), 1e-4f));
   EXPECT_THAT(local.position(), Near3(Vector3(10, 4, 0), 1e-4f));
 }

@@ -272,6 +272,65 @@ TEST_F(TweenTest, TweensOutliveTheEndOfOthersAndOfTargetsAroundThem) {
   EXPECT_EQ(Tweens::ActiveCount(), 0);
 }
 
+TEST_F(TweenTest, HandlesKeepDrivingTheirOwnTweenAfterOthersLeaveTheList) {
+  Transform& gone = Make("gone");
+  Transform& mid = Make("mid");
+  Transform& last = Make("last");
+  Tween goneTween = Tweens::LocalMoveX(gone, 10, 1).SetEase(Ease::Linear);
+  Tween midTween = Tweens::LocalMoveX(mid, 10, 1).SetEase(Ease::Linear);
+  Tween lastTween = Tweens::LocalMoveX(last, 10, 1).SetEase(Ease::Linear);
+  Frames(15);
+  goneTween.Kill();  // leaves the list at once, so the others move up in it
+  lastTween.SetEase(Ease::InQuad);
+  Frames(15);
+  EXPECT_NEAR(X(last), 10 * 0.25f, 1e-3) << "the ease reached the tween the handle was made for";
+  EXPECT_NEAR(X(mid), 5, 1e-3);
+  lastTween.Complete();
+  EXPECT_FLOAT_EQ(X(last), 10);
+  EXPECT_TRUE(midTween.IsActive());
+  EXPECT_NEAR(X(mid), 5, 1e-3);
+  Frames(15);
+  EXPECT_NEAR(X(mid), 7.5f, 1e-3);
+  EXPECT_NEAR(X(gone), 2.5f, 1e-3);
+}
+
+TEST_F(TweenTest, CompletingThroughAHandleWhoseStartKillsAnEarlierTween) {
+  // Completing a tween that has not started reads its start value first; here that read ends a
+  // tween ahead of it in the list, which must neither shift the write onto a neighbour nor lose it.
+  Transform& early = Make("early");
+  Transform& after = Make("after");
+  auto* tint = GameObject::Create("tint")->AddComponent<Tint>();
+  Tweens::LocalMoveX(early, 10, 1).SetEase(Ease::Linear);
+  Tween pending = Tweens::To<float>(
+                      tint,
+                      [&] {
+                        Tweens::Kill(&early);
+                        return tint->color.g;
+                      },
+                      [tint](float g) { tint->color.g = g; }, 0.9f, 1)
+                      .SetDelay(5);
+  Tween afterTween = Tweens::LocalMoveX(after, 10, 1).SetEase(Ease::Linear);
+  Frames(6);
+  pending.Complete();
+  EXPECT_FLOAT_EQ(tint->color.g, 0.9f);
+  EXPECT_FALSE(Tweens::IsTweening(&early));
+  EXPECT_TRUE(afterTween.IsActive());
+  EXPECT_NEAR(X(after), 1, 1e-3);
+  Frames(6);
+  EXPECT_NEAR(X(after), 2, 1e-3);
+  EXPECT_NEAR(X(early), 1, 1e-3);
+}
+
+TEST_F(TweenTest, LoopSettingsTakeEffectOnARunningTween) {
+  Transform& t = Make();
+  Tween tween = Tweens::LocalMoveX(t, 10, 1).SetEase(Ease::Linear).SetLoops(-1);
+  Frames(75);  // a quarter into the second loop, played forward
+  EXPECT_NEAR(X(t), 2.5f, 1e-3);
+  tween.SetLoops(-1, LoopType::Yoyo);  // the second loop of a yoyo plays backward
+  Frames(1);
+  EXPECT_NEAR(X(t), 10 * (1 - 16 / 60.0f), 1e-3);
+}
+
 TEST_F(TweenTest, GameTimeTweensStopWithTimeScaleAndRealTimeOnesGoOn) {
   Transform& game = Make("game");
   Transform& real = Make("real");
