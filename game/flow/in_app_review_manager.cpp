@@ -27,6 +27,12 @@ void InAppReviewManager::StarsClick(int a) {
                         std::to_string(AllStars.size()) + " images of 'AllStars'; check the star buttons' wiring");
     return;
   }
+  // A second tap while the thanks play would report a second rating and ask the store twice.
+  if (rated_) return;
+  rated_ = true;
+  // "No thanks" under a rating just given reads as taking it back; it is not offered again.
+  CancelInvoke("ShowNoThanksBtn");
+  SetShown(NoThanksBtn, false);
   // The store's sheet takes the app to the background; coming back must not show an app-open ad.
   SdkBridge::ExtendAppOpenTime();
   for (int i = 0; i <= a; ++i)

@@ -37,9 +37,10 @@ class InAppReviewManager : public tf::Behaviour {
 
   /// Schedules ShowNoThanksBtn 2 s later.
   void Start() override;
-  /// A star press; `a` is the star's 0-based index. Gilds stars 0..a, thanks the player and
-  /// closes the panel 1.3 s later; from the fourth star on it asks for the store's review.
-  /// An index outside AllStars is logged and ignored. Main thread, as are all below.
+  /// A star press; `a` is the star's 0-based index. Gilds stars 0..a, takes the refusal away,
+  /// thanks the player and closes the panel 1.3 s later; from the fourth star on it asks for the
+  /// store's review. Presses after the first rating, and an index outside AllStars (logged),
+  /// are ignored. Main thread, as are all below.
   void StarsClick(int a);
   /// The refusal: stores "IsRating" = 1 and lets drags through again (the button's own wiring
   /// hides the panel).
@@ -52,4 +53,6 @@ class InAppReviewManager : public tf::Behaviour {
   tf::Sequence ThankYou(int a);
   tf::Sequence RequestReview();
   tf::Sequence LaunchReview();
+
+  bool rated_ = false;
 };

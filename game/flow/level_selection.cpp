@@ -8,6 +8,7 @@
 #include "game/flow/main_controller.h"
 #include "game/flow/sdk_bridge.h"
 #include "game/flow/splash_obj.h"
+#include "game/flow/ui_click.h"
 #include "platform/engine/debug.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/lifecycle.h"
@@ -96,7 +97,9 @@ void LevelSelection::BuildButtons() {
     buttons.emplace_back(button);
     id->id = static_cast<std::int32_t>(i);
     button->AddListener([self = tf::Ref<LevelSelection>(this)] {
-      if (self) self->lvlSpawner(0);
+      if (!self) return;
+      if (self->click) self->click->Play();
+      self->lvlSpawner(0);
     });
   }
   tempButton = nullptr;
@@ -183,6 +186,7 @@ TF_REGISTER(LevelSelection) {
       .Field("scrollBar", &LevelSelection::scrollBar)
       .Field("LevelNames", &LevelSelection::LevelNames)
       .Field("catalogue", &LevelSelection::catalogue)
+      .Field("click", &LevelSelection::click)
       .Operation("lvlSpawner", &LevelSelection::lvlSpawner)
       .Operation("Back", &LevelSelection::Back);
 }

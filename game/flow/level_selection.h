@@ -20,6 +20,7 @@ class Button;
 class GameObject;
 class Scrollbar;
 }  // namespace tf
+class UiClick;
 
 class LevelSelection : public tf::Behaviour {
  public:
@@ -40,6 +41,8 @@ class LevelSelection : public tf::Behaviour {
   std::vector<std::string> LevelNames;
   /// Resource path of the shipped catalogue, read when no catalogue object exists.
   std::string catalogue = "Levels/catalogue";
+  /// The press sound of the level buttons; none is silent.
+  tf::Ref<UiClick> click;
 
   /// Publishes `instance`, builds and unlocks the list and scrolls it; clears selection mode.
   void Start() override;

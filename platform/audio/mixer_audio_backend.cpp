@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <atomic>
@@ -19,7 +20,32 @@ constexpr int MaxChannels = 256;
 // The mixer has one global finished-callback; it reaches the backend that is open.
 std::atomic<MixerAudioBackend*> openBackend{nullptr};
 
+void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+// ALSA's library reports every device it fails to probe on standard error, which on a machine
+// without a sound card fills the console with lines about cards it cannot find. The one warning
+// below says what matters. SDL loads the same library later and shares its handler, so the
+// library stays loaded.
+void QuietAlsaProbing() {
+  static const bool quieted = [] {
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
+    if (!alsa) return false;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    auto setHandler = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler"));
+    if (setHandler) setHandler(&IgnoreAlsaError);
+    return setHandler != nullptr;
+  }();
+  (void)quieted;
+}
+
 int MixVolume(float volume) { return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
+
+// The mixer adds its channels and cuts their sum off at full scale. A win sounds the level's own
+// effect, the camera's whoosh, the jingle and the confetti's pops at once, which together peak
+// near twice one sound's level; every voice plays at half its level so that such moments stay
+// clean. The master volume still scales the whole mix.
+constexpr float VoiceHeadroom = 0.5f;
+int VoiceVolume(float volume) { return MixVolume(std::clamp(volume, 0.0f, 1.0f) * VoiceHeadroom); }
 
 }  // namespace
 
@@ -27,6 +53,7 @@ MixerAudioBackend::~MixerAudioBackend() { Close(); }
 
 bool MixerAudioBackend::Open() {
   if (open_) return true;
+  QuietAlsaProbing();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) < 0) {
     Debug::LogWarning(std::string("Audio: no audio device (") + SDL_GetError() + "); sounds stay silent");
     return false;
@@ -109,7 +136,7 @@ bool MixerAudioBackend::Start(VoiceId voice, const AudioClip& clip, float volume
     std::lock_guard lock(mutex_);
     channels_.resize(static_cast<size_t>(Mix_AllocateChannels(-1)));
   }
-  Mix_Volume(channel, MixVolume(volume));
+  Mix_Volume(channel, VoiceVolume(volume));
   if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) < 0) {
     Debug::LogWarning("Audio: \"" + clip.name() + "\" did not start: " + Mix_GetError());
     return false;
@@ -128,7 +155,7 @@ void MixerAudioBackend::Stop(VoiceId voice) {
 }
 
 void MixerAudioBackend::SetVolume(VoiceId voice, float volume) {
-  if (int channel = ChannelOf(voice); channel >= 0) Mix_Volume(channel, MixVolume(volume));
+  if (int channel = ChannelOf(voice); channel >= 0) Mix_Volume(channel, VoiceVolume(volume));
 }
 
 bool MixerAudioBackend::IsPlaying(VoiceId voice) const {

@@ -10,6 +10,8 @@
 #include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <memory>
+#include <mutex>
 #include <thread>
 
 #include "platform/engine/camera.h"
@@ -21,8 +23,16 @@ extern char** environ;
 namespace tf {
 namespace {
 
+// Openers that exited with a failure, reported by their reapers and handed to the main thread
+// at the next frame start. Shared with the reapers, which may outlive an engine shutdown.
+struct FailedOpens {
+  std::mutex mutex;
+  std::vector<std::function<void()>> notices;
+};
+
 struct State {
   std::vector<std::string> opened;
+  std::shared_ptr<FailedOpens> failed = std::make_shared<FailedOpens>();
   bool launch = false;
   std::string opener = "xdg-open";
   std::vector<std::thread> reapers;
@@ -43,7 +53,14 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
   return true;
 }
 
-bool Launch(const std::string& program, const std::string& url) {
+// What a reaped opener's status says: empty when it opened the address.
+std::string FailureOf(int status) {
+  if (WIFEXITED(status)) return WEXITSTATUS(status) == 0 ? "" : "exit status " + std::to_string(WEXITSTATUS(status));
+  if (WIFSIGNALED(status)) return "signal " + std::to_string(WTERMSIG(status));
+  return "";
+}
+
+bool Launch(const std::string& program, const std::string& url, std::function<void()> onNotOpened) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
@@ -57,13 +74,32 @@ bool Launch(const std::string& program, const std::string& url) {
     Debug::LogWarning("Device: could not start \"" + program + "\" to open an address: " + std::strerror(error));
     return false;
   }
-  // Reap the opener so it leaves no zombie; browsers it starts are its own business.
-  S().reapers.emplace_back([pid] {
+  // Reap the opener so it leaves no zombie, and judge the open by its exit: xdg-open starts
+  // whatever browser it finds and fails when there is none. Browsers it starts are their own
+  // business.
+  S().reapers.emplace_back([pid, program, failed = S().failed, onNotOpened = std::move(onNotOpened)]() mutable {
     int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    pid_t reaped = -1;
+    while ((reaped = waitpid(pid, &status, 0)) < 0 && errno == EINTR) {
     }
+    const std::string failure = reaped == pid ? FailureOf(status) : "";
+    if (failure.empty()) return;
+    std::lock_guard lock(failed->mutex);
+    failed->notices.emplace_back([program, failure, notice = std::move(onNotOpened)] {
+      Debug::LogWarning("Device: \"" + program + "\" could not open an address (" + failure + "; no browser?)");
+      if (notice) notice();
+    });
   });
   return true;
+}
+
+void DeliverFailedOpens() {
+  std::vector<std::function<void()>> notices;
+  {
+    std::lock_guard lock(S().failed->mutex);
+    notices.swap(S().failed->notices);
+  }
+  for (auto& notice : notices) notice();
 }
 
 void DetachReapers() {
@@ -74,19 +110,21 @@ void DetachReapers() {
 // Applies Screen::sleepTimeout at each frame start, the way a phone applies the app's flag.
 class DeviceModule final : public EngineModule {
  public:
-  DeviceModule() : EngineModule(70) {}
+  DeviceModule() : EngineModule(70, PhasesOf<DeviceModule>()) {}
   void Startup() override {
     State& s = S();
     s.opened.clear();
     s.launch = !Engine::IsHeadless();
     s.applied = false;
     s.keptAwake = false;
+    s.failed = std::make_shared<FailedOpens>();  // a previous run's late failures are not this run's
   }
   void Shutdown() override {
     DetachReapers();
     S().opener = "xdg-open";
   }
   void PlatformEvents() override {
+    DeliverFailedOpens();
     State& s = S();
     const int timeout = Screen::sleepTimeout();
     if (s.applied && timeout == s.appliedTimeout) return;
@@ -118,7 +156,7 @@ bool Device::IsOpenableURL(std::string_view url) {
   });
 }
 
-bool Device::OpenURL(std::string_view url) {
+bool Device::OpenURL(std::string_view url, std::function<void()> onNotOpened) {
   if (!IsOpenableURL(url)) {
     // Control characters are shown escaped: an address must not be able to forge a log line.
     std::string shown;
@@ -136,7 +174,7 @@ bool Device::OpenURL(std::string_view url) {
     return false;
   }
   State& s = S();
-  if (s.launch && !Launch(s.opener, std::string(url))) return false;
+  if (s.launch && !Launch(s.opener, std::string(url), std::move(onNotOpened))) return false;
   s.opened.emplace_back(url);
   return true;
 }

@@ -2,6 +2,7 @@
 // Device services the game asks of the phone: opening a web address in the system browser and
 // keeping the screen awake. In headless runs addresses are recorded and nothing opens.
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,8 +20,10 @@ class Device {
   /// Opens `url` in the system browser (xdg-open, the address passed as one argument, never
   /// through a shell). Only http, https and mailto addresses without spaces or control
   /// characters are accepted. Headless runs record the address instead. False (and one warning)
-  /// for a refused address or a browser that did not start. Main thread.
-  static bool OpenURL(std::string_view url);
+  /// for a refused address or an opener that did not start. An opener that starts but finds no
+  /// browser is known only when it exits with a failure status: then one warning is logged and
+  /// `onNotOpened` runs on the main thread at a later frame start. Main thread.
+  static bool OpenURL(std::string_view url, std::function<void()> onNotOpened = {});
   /// Whether OpenURL would accept `url`.
   static bool IsOpenableURL(std::string_view url);
   /// Addresses OpenURL accepted since the engine initialised, oldest first.

@@ -167,6 +167,9 @@ void DrawFullScreen(const AdOverlayFullScreen& ad) {
 }
 
 void DrawPass() {
+  // This pass only paints (presses are routed in the module's pointer phase), so a frame with
+  // no target open, as most headless frames are, has nothing to copy or lay out.
+  if (!Graphics::IsOpen()) return;
   // Banners sit under a full-screen ad, as the real views do under an activity on top.
   std::vector<AdOverlayBanner> banners = AdOverlays::Banners();
   for (const AdOverlayBanner& b : banners)
@@ -186,12 +189,18 @@ struct Press {
 struct ShieldState {
   bool swallowing = false;  // the current press belongs to a stand-in's presentation
   Press press;
+  // The full-screen ad that was on screen when the last frame ended. One that came up during
+  // this frame (a button's click just opened it) cannot have been the one the person aimed at:
+  // a quick tap, down and up in one frame, would otherwise skip the ad it opened whenever the
+  // button sits where the ad's close button does.
+  std::uint64_t settledAd = 0;
 } shield;
 
 Press TargetAt(Vector2 screen) {
   if (Reachability::IsWifiPickerOpen()) return {Target::Blocked};  // the system's screen is on top
   Vector2 p = TopLeft(screen);
   if (std::optional<AdOverlayFullScreen> ad = AdOverlays::FullScreen()) {
+    if (ad->id != shield.settledAd) return {Target::Blocked};
     FullScreenLayout l = LayoutFullScreen();
     if (ad->closeButtonVisible && l.close.Contains(p)) return {Target::Close};
     if (l.card.Contains(p)) return {Target::Ad};
@@ -227,7 +236,7 @@ void Activate(const Press& p) {
 // pointer phase reads the shielded pointer) and before the input module sends presses to colliders.
 class AdOverlayViewModule final : public EngineModule {
  public:
-  AdOverlayViewModule() : EngineModule(-400) { Overlays::Add(&DrawPass, AdOverlayOrder); }
+  AdOverlayViewModule() : EngineModule(-400, PhasesOf<AdOverlayViewModule>()) { Overlays::Add(&DrawPass, AdOverlayOrder); }
   bool RunsWhilePaused() const override { return true; }
   void Startup() override {
     shield = {};
@@ -251,6 +260,8 @@ class AdOverlayViewModule final : public EngineModule {
     }
   }
   void EndOfFrame() override {
+    const std::optional<AdOverlayFullScreen> ad = AdOverlays::FullScreen();
+    shield.settledAd = ad ? ad->id : 0;
     if (Input::GetMouseButtonUp(0) && !Input::GetMouseButton(0)) shield.swallowing = false;
   }
 };

@@ -9,7 +9,10 @@
 #include "platform/render/graphics.h"
 #include "platform/render/palette.h"
 #include "platform/render/texture.h"
+#include "platform/ui/font.h"
 #include "platform/ui/label_cache.h"
+
+#include <SDL2/SDL_ttf.h>
 
 namespace tf {
 namespace {
@@ -29,23 +32,54 @@ struct ToastState {
 
 constexpr int FontPixels = 40;
 constexpr float FadeSeconds = 0.2f;
+constexpr float PadX = 48, PadY = 26;
+
+int Measure(TTF_Font* font, const std::string& s) {
+  int w = 0, h = 0;
+  if (!s.empty()) TTF_SizeUTF8(font, s.c_str(), &w, &h);
+  return w;
+}
+
+// The longest prefix of `word` that fits `maxWidth`, cut between UTF-8 characters; at least
+// one character, so that a line always moves on.
+size_t FittingPrefix(TTF_Font* font, const std::string& word, int maxWidth) {
+  size_t best = 0;
+  for (size_t end = 1; end <= word.size(); ++end) {
+    if (end < word.size() && (static_cast<unsigned char>(word[end]) & 0xC0) == 0x80) continue;
+    if (best > 0 && Measure(font, word.substr(0, end)) > maxWidth) break;
+    best = end;
+  }
+  return best;
+}
 
 void Draw(const Message& m, float elapsed) {
-  Texture* t = LabelCache::Get(m.text, FontPixels, Palette::ToastText);
-  if (!t) return;
+  std::vector<Texture*> lines;
+  float w = 0, h = 0;
+  for (const std::string& line : Toast::Lines(m.text)) {
+    Texture* t = LabelCache::Get(line, FontPixels, Palette::ToastText);
+    if (!t) return;
+    lines.push_back(t);
+    w = std::max(w, static_cast<float>(t->pixelWidth()));
+    h += static_cast<float>(t->pixelHeight());
+  }
+  if (lines.empty()) return;
   float alpha = std::clamp(std::min(elapsed + FadeSeconds * 0.5f, m.seconds - elapsed) / FadeSeconds, 0.0f, 1.0f);
-  float w = static_cast<float>(t->pixelWidth()), h = static_cast<float>(t->pixelHeight());
-  float padX = 48, padY = 26;
-  float boxW = std::min(w + padX * 2, Screen::width() * 0.9f), boxH = h + padY * 2;
+  float boxW = w + PadX * 2, boxH = h + PadY * 2;
+  // The pill's bottom stays where a one-line toast sits; more lines grow it upwards.
   float x = (Screen::width() - boxW) * 0.5f, y = Screen::height() * 0.86f - boxH;
   Color back = Palette::ToastBack;
   back.a *= alpha;
-  Graphics::FillRoundedRect(x, y, boxW, boxH, boxH * 0.5f, back);
-  float tx = x + (boxW - std::min(w, boxW - padX)) * 0.5f;
-  Vector2 corners[4] = {{tx, y + padY}, {tx + std::min(w, boxW - padX), y + padY},
-                        {tx + std::min(w, boxW - padX), y + padY + h}, {tx, y + padY + h}};
-  float uv[4] = {0, 0, std::min(1.0f, (boxW - padX) / w), 1};
-  Graphics::DrawQuad(t, corners, uv, {1, 1, 1, alpha});
+  const float lineHeight = h / static_cast<float>(lines.size());
+  Graphics::FillRoundedRect(x, y, boxW, boxH, std::min(boxH, lineHeight + PadY * 2) * 0.5f, back);
+  float ty = y + PadY;
+  for (Texture* t : lines) {
+    const float lw = static_cast<float>(t->pixelWidth()), lh = static_cast<float>(t->pixelHeight());
+    const float tx = (Screen::width() - lw) * 0.5f;
+    Vector2 corners[4] = {{tx, ty}, {tx + lw, ty}, {tx + lw, ty + lh}, {tx, ty + lh}};
+    float uv[4] = {0, 0, 1, 1};
+    Graphics::DrawQuad(t, corners, uv, {1, 1, 1, alpha});
+    ty += lh;
+  }
 }
 
 }  // namespace
@@ -90,6 +124,45 @@ void Toast::RunPass() {
     elapsed = toast.elapsed;
   }
   if (Graphics::IsOpen()) Draw(drawn, elapsed);
+}
+
+float Toast::MaxLineWidth() { return std::max(1.0f, Screen::width() * 0.9f - PadX * 2); }
+
+std::vector<std::string> Toast::Lines(const std::string& text) {
+  TTF_Font* font = Fonts::Get(Fonts::Default, FontPixels);
+  if (!font) return {text};
+  const int maxWidth = static_cast<int>(MaxLineWidth());
+  std::vector<std::string> lines(1);
+  auto place = [&](std::string word) {
+    while (!word.empty()) {
+      std::string& line = lines.back();
+      const std::string joined = line.empty() ? word : line + " " + word;
+      if (Measure(font, joined) <= maxWidth) {
+        line = joined;
+        return;
+      }
+      if (!line.empty()) {
+        lines.emplace_back();
+        continue;
+      }
+      const size_t cut = FittingPrefix(font, word, maxWidth);
+      line = word.substr(0, cut);
+      word.erase(0, cut);
+      if (!word.empty()) lines.emplace_back();
+    }
+  };
+  std::string word;
+  for (char c : text) {
+    if (c == ' ' || c == '\n') {
+      place(std::move(word));
+      word.clear();
+      if (c == '\n') lines.emplace_back();
+    } else {
+      word += c;
+    }
+  }
+  place(std::move(word));
+  return lines;
 }
 
 }  // namespace tf

@@ -1,10 +1,12 @@
 #pragma once
-// Toast: the phone's short on-screen message, a rounded dark pill near the bottom of the screen.
+// Toast: the phone's short on-screen message, a rounded dark pill near the bottom of the screen,
+// its text wrapped onto as many lines as it needs, as a phone's toast does.
 // Messages queue: each shows for 2 s (short) or 3.5 s (long) of unscaled time, then the next
 // one shows. The clock is the engine's, so headless runs advance it frame by frame.
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 namespace tf {
 
@@ -23,6 +25,12 @@ class Toast {
   static void Clear();
   /// Advances the clock by this frame and draws the current message (the UI module's pass).
   static void RunPass();
+  /// The lines `text` is drawn in on this screen: broken between words, and inside a word too
+  /// long for one line (an address), so that every line fits the pill. The text unbroken when
+  /// no font is open. Main thread.
+  static std::vector<std::string> Lines(const std::string& text);
+  /// Widest a line of text may be on this screen, in pixels.
+  static float MaxLineWidth();
 };
 
 }  // namespace tf

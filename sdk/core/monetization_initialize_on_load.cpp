@@ -38,6 +38,7 @@ constexpr float ReachabilityRetry = 1.0f;
 // The engine's pending SDK work belongs to its run; a new run starts from nothing.
 class MonetizationProcess final : public tf::EngineModule {
  public:
+  MonetizationProcess() : tf::EngineModule(0, tf::PhasesOf<MonetizationProcess>()) {}
   void Shutdown() override {
     ThreadDispatcher::Discard();
     DelayedActionManager::Discard();
@@ -138,9 +139,13 @@ void MonetizationInitializeOnLoad::GatherConsent() {
 void MonetizationInitializeOnLoad::VisitPrivacyPolicy() {
   MonetizationLinks::Ads().ExtendAppOpenTime();
   auto* privacy = LoadRequired<PrivacyConfiguration>(MonetizationConfigurationsPath::Privacy, "Privacy link");
-  // A press that opens nothing would leave the player wondering; say why and where to look.
-  if (privacy && !tf::Device::OpenURL(privacy->PrivacyPolicyLink))
-    MobileToast::Show("No browser could open the link. The privacy policy is at " + privacy->PrivacyPolicyLink, true);
+  if (!privacy) return;
+  // A press that opens nothing would leave the player wondering; say why and where to look,
+  // whether the opener could not start or started and found no browser.
+  auto explain = [link = privacy->PrivacyPolicyLink] {
+    MobileToast::Show("No browser could open the link. The privacy policy is at " + link, true);
+  };
+  if (!tf::Device::OpenURL(privacy->PrivacyPolicyLink, explain)) explain();
 }
 
 }  // namespace Monetization

@@ -34,6 +34,7 @@ class InternetLink final : public IInternetLink {
 // The resource cache is emptied between engine runs, and the panel belongs to its run.
 class InternetPanelModule final : public tf::EngineModule {
  public:
+  InternetPanelModule() : tf::EngineModule(0, tf::PhasesOf<InternetPanelModule>()) {}
   void Startup() override { Forget(); }
   void Shutdown() override { Forget(); }
 

@@ -1,5 +1,6 @@
 #include "game/flow/in_app_review_manager.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -149,6 +150,29 @@ TEST_F(InAppReviewManagerTest, TheRefusalButtonAppearsAfterTwoSecondsAndEndsTheA
   RunFor(2.0);
   EXPECT_TRUE(Ratings().empty()) << "a refusal is not a rating";
   EXPECT_TRUE(ReviewCalls().empty());
+}
+
+// Once a star is pressed the refusal is gone (shown already or still to come), and a second tap
+// during the thanks neither reports a second rating nor asks the store again.
+TEST_F(InAppReviewManagerTest, ARatingIsTakenOnceAndTakesTheRefusalAway) {
+  for (double pressAfter : {0.3, 2.5}) {
+    SCOPED_TRACE("first star pressed " + std::to_string(pressAfter) + " s after the panel opened");
+    PlayerPrefs::DeleteKey("IsRating");
+    Journal::Clear();
+    sdk.events.clear();
+    StartOnRatingLevel();
+    RunFor(pressAfter);
+    EXPECT_EQ(Child("NoThanksButton")->activeSelf(), pressAfter > 2);
+    Press("Star5");
+    EXPECT_FALSE(Child("NoThanksButton")->activeSelf());
+    RunFor(0.2);
+    Press("Star2");
+    RunFor(3.0);
+    EXPECT_FALSE(Child("NoThanksButton")->activeSelf());
+    EXPECT_EQ(Ratings(), (std::vector<Strings>{{"Extras", "Ratings", "4 Stars"}}));
+    const std::vector<std::string> calls = ReviewCalls();
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "RequestReviewFlow"), 1);
+  }
 }
 
 TEST_F(InAppReviewManagerTest, OnlyLeavingWithoutAnswerBringsThePanelBack) {

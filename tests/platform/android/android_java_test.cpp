@@ -6,6 +6,7 @@
 #include "platform/android/android_java.h"
 #include "platform/android/android_plugins.h"
 #include "platform/engine/application.h"
+#include "platform/engine/debug.h"
 #include "tests/support/engine_fixture.h"
 
 namespace tf {
@@ -57,6 +58,39 @@ TEST_F(AndroidBridgeTest, LoggerPluginWritesEachLevelToTheDeviceLogFile) {
   std::string text((std::istreambuf_iterator<char>(in)), {});
   for (const char* line : {"I/TinyFixes: [SDK] one", "W/TinyFixes: [SDK] two", "E/TinyFixes: [SDK] three"})
     EXPECT_NE(text.find(line), std::string::npos) << line;
+}
+
+// The console shows the SDK's errors, each once, and nothing routine; the file keeps every line,
+// and a verbose console shows it all.
+TEST_F(AndroidBridgeTest, TheConsoleShowsEachSdkErrorOnceAndTheFileKeepsEveryLine) {
+  AndroidJavaClass logger(LoggerPluginClass);
+  auto run = [&](bool verbose) {
+    Debug::SetVerbose(verbose);
+    ::testing::internal::CaptureStderr();
+    logger.CallStatic("logMessage", {"[Applovin] BANNER IS LOADED"});
+    logger.CallStatic("logWarning", {"[Applovin] BANNER IS LOADING"});
+    for (int i = 0; i < 3; ++i) logger.CallStatic("logError", {"[Applovin] BANNER FAILED TO LOAD : No Fill"});
+    logger.CallStatic("logError", {"[SDK] Ads stopped: missing configuration object"});
+    Debug::SetVerbose(false);
+    return ::testing::internal::GetCapturedStderr();
+  };
+  auto count = [](const std::string& text, const std::string& part) {
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+  };
+  const std::string quiet = run(false);
+  EXPECT_EQ(count(quiet, "BANNER FAILED TO LOAD"), 1u) << quiet;
+  EXPECT_EQ(count(quiet, "missing configuration object"), 1u) << quiet;
+  EXPECT_EQ(count(quiet, "BANNER IS LOAD"), 0u) << quiet;
+  const std::string verbose = run(true);
+  EXPECT_EQ(count(verbose, "BANNER FAILED TO LOAD"), 3u) << verbose;
+  EXPECT_EQ(count(verbose, "BANNER IS LOAD"), 2u) << verbose;
+
+  std::ifstream in(dir / "device.log");
+  std::string text((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_EQ(count(text, "E/TinyFixes: [Applovin] BANNER FAILED TO LOAD : No Fill"), 6u);
+  EXPECT_EQ(count(text, "W/TinyFixes: [Applovin] BANNER IS LOADING"), 2u);
 }
 
 TEST_F(AndroidBridgeTest, AdvertisingIdIsStablePerDataDirectory) {

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "platform/device/device.h"
 #include "platform/device/system_info.h"
@@ -69,6 +70,42 @@ TEST_F(DeviceTest, TheOpenerGetsTheAddressAsOneArgumentWithoutAShell) {
   EXPECT_FALSE(Device::OpenURL("https://example.test"));
   EXPECT_EQ(log.Count(LogType::Warning, "no-such-program"), 1);
   EXPECT_EQ(Device::OpenedURLs().size(), 1u) << "a failed launch is not recorded as opened";
+}
+
+// An opener that starts but cannot show the address is judged by how it ends: the caller hears
+// of it on the main thread at the next frame start, once, with one warning.
+TEST_F(DeviceTest, AnOpenerThatExitsWithAFailureIsReportedAtTheNextFrame) {
+  const std::filesystem::path dir = TempDir();
+  struct Case {
+    const char* body;
+    bool opened;
+  } cases[] = {
+      {"exit 0", true},
+      {"exit 3", false},  // xdg-open: no browser found
+      {"exit 4", false},  // xdg-open: the browser failed
+      {"kill -9 $$", false},
+  };
+  Device::SetLaunchesURLs(true);
+  int index = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.body);
+    const std::filesystem::path script = dir / ("opener" + std::to_string(index++) + ".sh");
+    std::ofstream(script) << "#!/bin/sh\n" << c.body << "\n";
+    std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+    Device::SetURLOpener(script.string());
+    LogCapture log;
+    int notices = 0;
+    const std::thread::id main = std::this_thread::get_id();
+    ASSERT_TRUE(Device::OpenURL("https://example.test", [&] {
+      EXPECT_EQ(std::this_thread::get_id(), main);
+      ++notices;
+    }));
+    Device::WaitForLaunchedPrograms();
+    EXPECT_EQ(notices, 0) << "not before a frame start";
+    Frames(2);
+    EXPECT_EQ(notices, c.opened ? 0 : 1);
+    EXPECT_EQ(log.Count(LogType::Warning, script.string()), c.opened ? 0 : 1);
+  }
 }
 
 TEST_F(DeviceTest, TheScreenStaysAwakeOnlyWhileNeverSleepIsSet) {

@@ -155,6 +155,28 @@ TEST_F(AdShieldTest, PressesBehindAFullScreenAdReachNeitherTheWorldNorTheUI) {
   EXPECT_EQ(clicks, 1);
 }
 
+// A quick tap (down and up in one frame) on a button where the ad's close button will sit opens
+// the ad and must not also skip it: the tap was aimed at the button, not at the ad.
+TEST_F(AdShieldTest, TheTapThatOpensAnAdDoesNotCloseIt) {
+  GameObject* hint = GameObject::Create("hint");
+  hint->transform().SetParent(&GameObject::Find("Canvas")->transform(), false);
+  auto& r = RectTransform::Of(*hint);
+  r.anchorMin = r.anchorMax = {0, 0};
+  r.anchoredPosition = {970, Screen::height() - 110.0f};  // under the close button
+  r.sizeDelta = {120, 120};
+  hint->AddComponent<Image>();
+  hint->AddComponent<Button>()->AddListener([this] { AdOverlays::ShowFullScreen(AdOverlayKind::Rewarded, "Demo rewarded", Keep()); });
+  Frames(1);
+
+  Tap(970, 110);
+  ASSERT_TRUE(AdOverlays::FullScreen()) << "the tap opened the ad and left it up";
+  EXPECT_FALSE(outcome);
+  Tap(970, 110);
+  EXPECT_FALSE(AdOverlays::FullScreen()) << "the next tap on the close button skips it";
+  ASSERT_TRUE(outcome);
+  EXPECT_FALSE(outcome->rewardEarned);
+}
+
 TEST_F(AdShieldTest, AVisibleBannerShieldsOnlyItsOwnStrip) {
   std::uint64_t id = AdOverlays::AddBanner(AdOverlayKind::Banner, "Demo banner", AdOverlayAnchor::BottomCenter, 320,
                                            50);

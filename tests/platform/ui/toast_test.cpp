@@ -3,6 +3,8 @@
 #include <thread>
 
 #include "platform/engine/time.h"
+#include "platform/render/texture.h"
+#include "platform/ui/label_cache.h"
 
 #include "tests/platform/ui/ui_test_support.h"
 
@@ -43,6 +45,38 @@ TEST_F(ToastTest, ToastIsADarkPillNearTheBottomAndUnscaledTimeDrivesIt) {
   EXPECT_LT(p.r, 80);
   RunFor(Toast::ShortSeconds + 0.1);
   EXPECT_EQ(Toast::current(), "") << "paused game time does not hold a toast";
+}
+
+// A message wider than the screen wraps, an address too long for one line included, instead
+// of being cut off at the pill's edge: every character is on screen.
+TEST_F(ToastTest, ALongMessageWrapsOntoLinesThatFitTheScreen) {
+  const std::string text =
+      "No browser could open the link. The privacy policy is at "
+      "https://tidewharf.example/legal/privacy-policy/tiny-fixes/android/index.html";
+  const std::vector<std::string> lines = Toast::Lines(text);
+  ASSERT_GT(lines.size(), 2u);
+  std::string joined, unbroken;
+  for (const std::string& line : lines) {
+    SCOPED_TRACE(line);
+    Texture* t = LabelCache::Get(line, 40, {1, 1, 1, 1});
+    ASSERT_TRUE(t);
+    EXPECT_LE(t->pixelWidth(), Toast::MaxLineWidth());
+    EXPECT_FALSE(line.empty());
+    joined += line;
+  }
+  for (char c : text)
+    if (c != ' ') unbroken += c;
+  std::erase(joined, ' ');
+  EXPECT_EQ(joined, unbroken) << "nothing is lost or repeated at the breaks";
+  EXPECT_EQ(Toast::Lines("Loading Consent!"), std::vector<std::string>{"Loading Consent!"});
+
+  // The pill grows upwards over the lines: well above a one-line pill's top, in its padding
+  // beside the text, it is still dark.
+  Toast::Show(text, true);
+  Frames(1);
+  Pixel above = testing::UITest::At({Screen::width() * 0.05f + 24, Screen::height() * 0.14f + 140});
+  EXPECT_GT(above.r, 20);
+  EXPECT_LT(above.r, 80);
 }
 
 TEST_F(ToastTest, ShowFromAnotherThreadQueues) {

@@ -250,18 +250,42 @@ TEST_F(StartupTest, VisitPrivacyPolicyExtendsTheAppOpenTimeThenOpensTheLink) {
   EXPECT_EQ(tf::Device::OpenedURLs().back(), "https://example.org/p");
 }
 
-// A device that cannot open the link (no browser to start) tells the player so, with the address.
+// A device that cannot open the link tells the player so, with the address: whether no opener
+// starts at all, or one starts and finds no browser (xdg-open then exits with a failure status).
 TEST_F(StartupTest, APrivacyLinkNoBrowserCanOpenIsExplainedByAToast) {
   Launch();
-  tf::AndroidToasts::ClearShown();
+  const std::filesystem::path dir = root / "openers";
+  std::filesystem::create_directories(dir);
+  auto opener = [&](const std::string& name, int exitStatus) {
+    const std::filesystem::path script = dir / name;
+    std::ofstream(script) << "#!/bin/sh\nexit " << exitStatus << "\n";
+    std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+    return script.string();
+  };
+  struct Case {
+    const char* what;
+    std::string opener;
+    bool toast;
+  } cases[] = {
+      {"no opener on the device", (dir / "no-such-opener").string(), true},
+      {"an opener that finds no browser", opener("no-browser.sh", 3), true},
+      {"an opener whose browser fails", opener("failing-browser.sh", 4), true},
+      {"an opener that opens the link", opener("browser.sh", 0), false},
+  };
   tf::Device::SetLaunchesURLs(true);
-  tf::Device::SetURLOpener("tinyfixes-no-such-browser");
-  MonetizationInitializeOnLoad::VisitPrivacyPolicy();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    tf::AndroidToasts::ClearShown();
+    tf::Device::SetURLOpener(c.opener);
+    MonetizationInitializeOnLoad::VisitPrivacyPolicy();
+    tf::Device::WaitForLaunchedPrograms();
+    Frames(1);
+    auto toasts = tf::AndroidToasts::Shown();
+    ASSERT_EQ(toasts.size(), c.toast ? 1u : 0u);
+    if (c.toast) EXPECT_NE(toasts[0].text.find("https://example.org/p"), std::string::npos) << toasts[0].text;
+  }
   tf::Device::SetURLOpener("xdg-open");
   tf::Device::SetLaunchesURLs(false);
-  auto toasts = tf::AndroidToasts::Shown();
-  ASSERT_EQ(toasts.size(), 1u);
-  EXPECT_NE(toasts[0].text.find("https://example.org/p"), std::string::npos) << toasts[0].text;
 }
 
 }  // namespace

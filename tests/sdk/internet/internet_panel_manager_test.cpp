@@ -11,6 +11,8 @@
 #include "platform/device/reachability.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/time.h"
+#include "platform/engine/transform.h"
+#include "platform/ui/button.h"
 #include "platform/services/service_settings.h"
 #include "platform/storage/player_prefs.h"
 #include "sdk/consent/privacy_policy_panel.h"
@@ -146,6 +148,27 @@ TEST_F(InternetPanelTest, TheToastButtonShowsTheToastInEnglishElseOpensTheWifiPi
     panel->ShowToast();
     EXPECT_EQ(static_cast<int>(tf::AndroidToasts::Shown().size()), c.toasts);
     EXPECT_EQ(tf::Reachability::WifiPickerRequests() - before, c.pickers);
+  }
+}
+
+// The shipped panel's "Wi-Fi settings" button opens the Wi-Fi picker in any language, as its
+// label promises, rather than a toast that repeats the panel's own title.
+TEST_F(InternetPanelTest, TheShippedWifiButtonOpensThePickerWhateverTheLanguage) {
+  SetOffline(true);
+  Launch();
+  Frames(1);
+  ASSERT_NE(Panel(), nullptr);
+  tf::Transform* wifi = Panel()->transform().Find("WifiButton");
+  ASSERT_TRUE(wifi && wifi->gameObject().GetComponent<tf::Button>());
+  for (const char* language : {"English", "German"}) {
+    SCOPED_TRACE(language);
+    InternetPanelObject::SetSystemLanguage(language);
+    tf::AndroidToasts::ClearShown();
+    const int before = tf::Reachability::WifiPickerRequests();
+    wifi->gameObject().GetComponent<tf::Button>()->Press();
+    EXPECT_EQ(tf::Reachability::WifiPickerRequests() - before, 1);
+    EXPECT_TRUE(tf::AndroidToasts::Shown().empty());
+    Settle(3);  // the picker answers by itself headless and hands the app back
   }
 }
 
