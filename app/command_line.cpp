@@ -55,7 +55,7 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, int& exitCode
   app.add_option("--autoplay", autoplay,
                  "Play the first N levels (0: all), or the levels named A,B,..., with their recorded solutions");
   app.add_option("--autoplay-shots", line.autoplayShots,
-                 "With --autoplay: a PNG of each level one second into play and of its completion panel");
+                 "With --autoplay: a PNG of each level one second into its intro and into play, and of its completion panel");
 
   CLI::App* journal = app.add_subcommand("journal", "Print the outside-service journal of the data folder");
   journal->fallthrough();  // --data-dir belongs to the program and may follow the subcommand

@@ -140,6 +140,7 @@ int Run(int count, const std::vector<std::string>& named, std::ostream& out, con
     }
     FrameTimes play;
     DismissRatingPanel(play);
+    shoot(name + "-intro.png", 60);
     // A player's taps land on an interstitial that covers the level, so the solution waits
     // until the ad has closed.
     if (!RunUntil(play, 10, LevelPlay::Started)) {

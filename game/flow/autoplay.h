@@ -22,7 +22,7 @@ struct AutoplayLimits {
   double winSeconds = 60;
   /// Game seconds from the completion panel until the next level's scene is up.
   double nextLevelSeconds = 30;
-  /// When set, a PNG of each level one second into play and of its completion panel.
+  /// When set, a PNG of each level one second into its intro, one second into play and of its completion panel.
   std::filesystem::path screenshotDir;
 };
 

@@ -8,29 +8,29 @@
 void HintManager::Start() {
   if (!Hand || !startpos) return;
   startpos->SetPosition(Hand->position());
-  Pass();
+  PlayPasses();
 }
 
-void HintManager::Pass() {
+// Every pass runs the same path from the same start with the same pulse, so one looping pair
+// of tweens plays them all: a looped tween restarts from its start values, which are the hand at
+// startpos and its first scale, and the passes take no new memory however long the hint shows.
+void HintManager::PlayPasses() {
   if (!Hand) return;
   std::vector<tf::Vector3> path;
   for (const auto& point : points)
     if (point) path.push_back({point->position().x, point->position().y, -6});
-  tf::Tweens::Scale(*Hand, 0.6f, Timer);
+  tf::Tweens::Scale(*Hand, 0.6f, Timer).SetLoops(-1, tf::LoopType::Restart);
   tf::PathOptions options;
   options.type = tf::PathType::Linear;
   options.mode = tf::PathMode::TopDown2D;
   options.resolution = 10;
-  tf::Ref<HintManager> self = this;
-  tf::Tweens::Path(*Hand, path, Timer, options).OnComplete([self] {
-    if (!self || !self->Hand || !self->startpos) return;
-    if (auto* sprite = self->Hand->gameObject().GetComponent<tf::SpriteRenderer>()) sprite->SetEnabled(true);
-    tf::Vector3 start = self->startpos->position();
-    self->Hand->SetPosition(start);
-    self->Hand->SetLocalScale({0.5f, 0.5f, 0.5f});
-    self->Hand->SetPosition({start.x, start.y, -6});
-    self->Pass();
-  });
+  tf::Tweens::Path(*Hand, std::move(path), Timer, options).SetLoops(-1, tf::LoopType::Restart);
+  Invoke("ShowHand", Timer);
+}
+
+void HintManager::ShowHand() {
+  if (!Hand) return;
+  if (auto* sprite = Hand->gameObject().GetComponent<tf::SpriteRenderer>()) sprite->SetEnabled(true);
 }
 
 TF_REGISTER(HintManager) {
@@ -38,5 +38,6 @@ TF_REGISTER(HintManager) {
       .Field("Hand", &HintManager::Hand)
       .Field("points", &HintManager::points)
       .Field("Timer", &HintManager::Timer)
-      .Field("startpos", &HintManager::startpos);
+      .Field("startpos", &HintManager::startpos)
+      .Operation("ShowHand", &HintManager::ShowHand);
 }

@@ -18,7 +18,9 @@ class HintManager : public tf::Behaviour {
   tf::Ref<tf::Transform> startpos;
 
   void Start() override;
+  /// Enables the hand's own sprite renderer, if it has one; the first pass ends with it.
+  void ShowHand();
 
  private:
-  void Pass();
+  void PlayPasses();
 };

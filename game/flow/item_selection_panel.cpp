@@ -4,6 +4,7 @@
 #include "game/flow/level_manager.h"
 #include "game/flow/main_controller.h"
 #include "game/flow/sdk_bridge.h"
+#include "platform/engine/application.h"
 #include "platform/engine/debug.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/lifecycle.h"
@@ -11,6 +12,7 @@
 #include "platform/render/sprite.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/tween/tween.h"
+#include "platform/ui/toast.h"
 
 void ItemSelectionPanel::SelectTool(int i) {
   if (i < 0 || i >= static_cast<int>(ToolEvent.size())) {
@@ -18,6 +20,7 @@ void ItemSelectionPanel::SelectTool(int i) {
     return;
   }
   tf::Ref<ItemSelectionPanel> self = this;
+  awaitingReward = true;
   SdkBridge::ShowRewarded(
       [self, i] {
         if (self) self->Grant(i);
@@ -26,6 +29,7 @@ void ItemSelectionPanel::SelectTool(int i) {
 }
 
 void ItemSelectionPanel::Grant(int i) {
+  awaitingReward = false;
   LevelManager* level = LevelManager::instance;
   if (!level) return;
   if (!level->Tools.empty() && i < static_cast<int>(level->Tools.size()) && level->Tools[i]) level->Tools[i]->SetActive(true);
@@ -82,6 +86,28 @@ tf::Sequence ItemSelectionPanel::StartBtnsEffect() {
 }
 
 void ItemSelectionPanel::PulseCards() { StartSequence(StartBtnsEffect()); }
+
+void ItemSelectionPanel::OnEnable() { PulseCards(); }
+
+// The game is paused while a full-screen video covers it and resumes when the video closes.
+// The SDK toasts only a video that could not be shown; one closed early would otherwise close
+// onto an unchanged panel with no word of why.
+void ItemSelectionPanel::OnApplicationPause(bool paused) {
+  if (paused) {
+    videoCovering = awaitingReward && !tf::Application::isInBackground();
+  } else if (videoCovering) {
+    videoCovering = false;
+    StartSequence(TellIfNotGranted());
+  }
+}
+
+tf::Sequence ItemSelectionPanel::TellIfNotGranted() {
+  // The reward reaches the main thread a few frames after the close, through the dispatcher.
+  co_await tf::WaitSeconds(1.0f);
+  if (!awaitingReward) co_return;
+  awaitingReward = false;
+  tf::Toast::Show(NotWatchedText);
+}
 
 struct ItemSelectionPanelFields {
   static void Describe(tf::TypeBuilder<ItemSelectionPanel>& type) {

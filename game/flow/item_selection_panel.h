@@ -1,6 +1,8 @@
 #pragma once
 // ItemSelectionPanel: a level's offer of premium tools, each for a rewarded video. A granted
-// tool replaces the default one; the decline button closes the offer for this level.
+// tool replaces the default one; the decline button closes the offer for this level. While the
+// panel is up its two cards pulse. A video that covered the game and closed without its reward
+// leaves the offer open and tells the player so with a toast.
 
 #include <string>
 #include <vector>
@@ -37,8 +39,19 @@ class ItemSelectionPanel : public tf::Behaviour {
   /// Starts StartBtnsEffect (for wiring).
   void PulseCards();
 
+  /// Shown when a tool's video closes before its end.
+  static constexpr const char* NotWatchedText = "Watch the whole video to get this tool!";
+
+  void OnEnable() override;
+  void OnApplicationPause(bool paused) override;
+
  private:
   void Grant(int i);
+  tf::Sequence TellIfNotGranted();
   tf::WiredEvent onComp;
+  /// A tool's video was asked for and its reward has not come.
+  bool awaitingReward = false;
+  /// That video covers the game now (a pause with the app still in the foreground).
+  bool videoCovering = false;
   friend struct ItemSelectionPanelFields;
 };

@@ -9,6 +9,7 @@
 #include "platform/engine/debug.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/type_registry.h"
+#include "platform/render/sprite_renderer.h"
 #include "platform/storage/player_prefs.h"
 #include "platform/tween/tween.h"
 #include "platform/ui/button.h"
@@ -92,6 +93,9 @@ tf::Sequence LevelManager::LevelComp() {
     if (c->TickSymbol) tf::Tweens::Scale(*c->TickSymbol, 1.0f, 0.5f).SetEase(tf::Ease::OutBounce);
     Play(c->TickSound);
     Play(c->CompSound);
+    // The instruction belongs to the task; a scripted scene that typed a second one must not
+    // leave it over the completion screen.
+    if (c->LevelDescriptionText) c->LevelDescriptionText->gameObject().SetActive(false);
   }
   SetShown(HintBtn, false);
   co_await tf::WaitSeconds(2.5f);
@@ -103,6 +107,8 @@ tf::Sequence LevelManager::LevelComp() {
   _MainController* c = _MainController::instance;
   if (c) SetShown(c->Dragger, false);
   SetShown(WinImg, true);
+  if (OwnWinArt && WinImg)
+    if (auto* face = WinImg->GetComponent<tf::SpriteRenderer>()) face->SetEnabled(false);
   SetShown(IdleImg, false);
   SetShown(StoryScene, true);
   SetShown(PlayScene, false);
@@ -128,5 +134,6 @@ TF_REGISTER(LevelManager) {
       .Field("GamePlayDragSound", &LevelManager::GamePlayDragSound)
       .Field("UnlockItemPanel", &LevelManager::UnlockItemPanel)
       .Field("HaveToShow", &LevelManager::HaveToShow)
-      .Field("isHintActive", &LevelManager::isHintActive);
+      .Field("isHintActive", &LevelManager::isHintActive)
+      .Field("OwnWinArt", &LevelManager::OwnWinArt);
 }

@@ -44,6 +44,9 @@ class LevelManager : public tf::Behaviour {
   bool HaveToShow = false;
   /// Keeps the rewarded-hint button hidden in this level.
   bool isHintActive = false;
+  /// The level brings its own win art (hung under WinImg or shown elsewhere in the story scene):
+  /// at the win WinImg and its children show, but not WinImg's own picture, the shell's happy face.
+  bool OwnWinArt = false;
 
   void Awake() override;
   void Start() override;

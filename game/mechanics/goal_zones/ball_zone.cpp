@@ -3,6 +3,7 @@
 #include "game/flow/level_manager.h"
 #include "game/flow/haptic_pulse.h"
 #include "game/mechanics/conventions.h"
+#include "game/mechanics/goal_zones/goal_sink.h"
 #include "platform/engine/game_object.h"
 #include "platform/physics/collider_2d.h"
 #include "platform/render/sprite_renderer.h"
@@ -24,6 +25,7 @@ void BallZone::OnTriggerEnter2D(tf::Collider2D& other) {
   int* counter = Counter();
   if (!counter || !other.CompareTag(BallTag())) return;
   ++*counter;
+  GoalSink::Take(gameObject(), other.gameObject());
   HapticPulse::IfEnabled(&gameObject());
   LevelManager* level = LevelManager::instance;
   if (level->GreenBallCount == BallsPerColour && level->RedBallCount == BallsPerColour) Mechanics::CompleteLevel(*this);

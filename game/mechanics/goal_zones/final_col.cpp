@@ -2,6 +2,7 @@
 
 #include "game/flow/haptic_pulse.h"
 #include "game/mechanics/conventions.h"
+#include "game/mechanics/goal_zones/goal_sink.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/type_registry.h"
 #include "platform/physics/collider_2d.h"
@@ -21,6 +22,7 @@ void FinalCol::OnTriggerEnter2D(tf::Collider2D& other) {
   if (!other.CompareTag("PlayerMain") || !onetime) return;
   Pulse();
   other.gameObject().SetTag("Untagged");
+  GoalSink::Take(gameObject(), other.gameObject());
   Count();
 }
 

@@ -2,6 +2,7 @@
 
 #include "game/flow/haptic_pulse.h"
 #include "game/mechanics/conventions.h"
+#include "game/mechanics/goal_zones/goal_sink.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/type_registry.h"
@@ -20,5 +21,6 @@ void StoneCollider::OnTriggerEnter2D(tf::Collider2D& other) {
   if (ClikeSound) ClikeSound->Play();
   HapticPulse::IfEnabled(&gameObject());
   other.gameObject().SetTag("Untagged");
+  GoalSink::Take(gameObject(), other.gameObject());
   if (++counter == Compcounter) Mechanics::CompleteLevel(*this);
 }

@@ -112,6 +112,42 @@ TEST_F(LevelManagerTest, GrantedToolIsFlippedExceptInTheBarberLevel) {
   }
 }
 
+// At the win the story scene comes back with the win picture: the shell's happy face, unless the
+// level brings its own win art, which then shows without the face drawn over it. Either way the
+// instruction is gone, even one a scripted scene typed in again during play.
+TEST_F(LevelManagerTest, TheWinShowsTheLevelsOwnArtWithoutTheShellsFaceAndNoInstruction) {
+  Write("Resources/Levels/Art.json", R"({"objects": [
+    {"id": "root", "name": "Art", "components": [{"type": "LevelManager", "StoryScene": "#story", "PlayScene": "#play",
+      "IdleImg": "#idle", "WinImg": "#win", "LevelDescription": "Fix it!"}]},
+    {"id": "story", "parent": "root", "name": "Story"},
+    {"id": "idle", "parent": "story", "name": "IdleImg", "components": [{"type": "SpriteRenderer"}]},
+    {"id": "win", "parent": "story", "name": "WinImg", "active": false, "components": [{"type": "SpriteRenderer"}]},
+    {"id": "solved", "parent": "win", "name": "Solved", "components": [{"type": "SpriteRenderer"}]},
+    {"id": "play", "parent": "root", "name": "Play", "active": false}]})");
+  GetRemoteLevels::Instance->levelNames = {"Art"};
+  for (bool ownArt : {false, true}) {
+    SCOPED_TRACE(ownArt ? "own win art" : "the shell's face");
+    SetProgress(1, 1);
+    StartGameScene();
+    LevelManager::instance->OwnWinArt = ownArt;
+    GameObject* instruction = GameObject::Create("Instruction");
+    _MainController::instance->LevelDescriptionText = instruction->AddComponent<Text>();
+    RunFor(3.7);
+    ASSERT_TRUE(LevelManager::instance->IsPlaying());
+    instruction->SetActive(true);  // typed in again by a second task
+    Win();
+    RunFor(3.0);
+    GameObject* win = GameObject::Find("WinImg");
+    ASSERT_NE(win, nullptr);
+    EXPECT_TRUE(Shown("Story"));
+    EXPECT_FALSE(Shown("IdleImg"));
+    EXPECT_EQ(win->GetComponent<SpriteRenderer>()->enabled(), !ownArt);
+    EXPECT_TRUE(Shown("Solved"));
+    EXPECT_TRUE(GameObject::Find("Solved")->GetComponent<SpriteRenderer>()->enabled());
+    EXPECT_FALSE(instruction->activeSelf());
+  }
+}
+
 TEST_F(LevelManagerTest, PressSoundIsSilentWhileTheToolPanelIsOffered) {
   StartGameScene();
   GameObject* button = GameObject::Create("Press");

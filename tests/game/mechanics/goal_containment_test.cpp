@@ -81,7 +81,9 @@ INSTANTIATE_TEST_SUITE_P(ShippedGoals, GoalContainmentTest,
                                                          {"PlayScene/Stone1", "PlayScene/Stone2", "PlayScene/Stone3"}},
                                            ContainerCase{"Strawberry1", "PlayScene/Bowl", {"PlayScene/Strawberry"}},
                                            ContainerCase{"Balls1", "PlayScene/GreenHole", {"PlayScene/Green1", "PlayScene/Green2", "PlayScene/Green3"}},
-                                           ContainerCase{"Balls1", "PlayScene/RedHole", {"PlayScene/Red1", "PlayScene/Red2", "PlayScene/Red3"}}),
+                                           ContainerCase{"Balls1", "PlayScene/RedHole", {"PlayScene/Red1", "PlayScene/Red2", "PlayScene/Red3"}},
+                                           ContainerCase{"Dirt1", "PlayScene/Bin", {"PlayScene/Dirt1", "PlayScene/Dirt2"}},
+                                           ContainerCase{"Socks1", "PlayScene/Washer", {"PlayScene/Sock1", "PlayScene/Sock2"}}),
                          [](const auto& info) { return std::string(info.param.level) + "_" + std::to_string(info.index); });
 
 struct DropCase {
@@ -93,8 +95,8 @@ class PlayfieldTest : public PlayingLevel, public ::testing::WithParamInterface<
 
 // Dragged down into the banner strip and let go, an item comes to rest above it, on screen.
 TEST_P(PlayfieldTest, AnItemDroppedOnTheBannerStripStaysAboveIt) {
-  constexpr float BannerTop = -9.2f;  // world y of the strip's top edge on the 9:16 screen
-  constexpr float ScreenHalfWidth = 6.19f;
+  constexpr float BannerTop = -9.2f;         // world y of the strip's top edge
+  constexpr float ScreenHalfWidth = 5.07f;  // the narrowest shipped screen, 720 x 1560, at orthographic size 11
   ASSERT_TRUE(StartPlay(GetParam().level));
   Transform* item = Find(GetParam().item);
   ASSERT_TRUE(item);
@@ -115,7 +117,10 @@ TEST_P(PlayfieldTest, AnItemDroppedOnTheBannerStripStaysAboveIt) {
 
 INSTANTIATE_TEST_SUITE_P(ShippedLevels, PlayfieldTest,
                          ::testing::Values(DropCase{"Strawberry1", "PlayScene/Strawberry"}, DropCase{"Stones1", "PlayScene/Stone1"},
-                                           DropCase{"Balls1", "PlayScene/Green1"}),
+                                           DropCase{"Balls1", "PlayScene/Green1"}, DropCase{"Dirt1", "PlayScene/Dirt1"},
+                                           DropCase{"Turnip1", "PlayScene/Turnip"}, DropCase{"Bacteria1", "PlayScene/Capsule"},
+                                           DropCase{"Wasp1", "PlayScene/Swatter"}, DropCase{"FrogKiss1", "PlayScene/Frog"},
+                                           DropCase{"Shave1", "PlayScene/Trimmer"}, DropCase{"Socks1", "PlayScene/Sock1"}),
                          [](const auto& info) { return std::string(info.param.level); });
 
 }  // namespace

@@ -7,7 +7,9 @@
 #include "game/mechanics/conventions.h"
 #include "game/mechanics/goal_zones/baby_cell.h"
 #include "game/mechanics/goal_zones/beard_hair.h"
+#include "game/mechanics/drag/obj_dragger.h"
 #include "game/mechanics/goal_zones/final_col.h"
+#include "game/mechanics/goal_zones/goal_sink.h"
 #include "game/mechanics/goal_zones/green_ball.h"
 #include "game/mechanics/goal_zones/honey_final_col.h"
 #include "game/mechanics/goal_zones/kill_bictaria.h"
@@ -44,6 +46,13 @@ class TestStick : public tf::Behaviour {
   bool onetime = false;
 };
 TF_REGISTER(TestStick) { type.Base<tf::Behaviour>().Field("onetime", &TestStick::onetime); }
+
+// Counts the solid contacts its object makes.
+class ContactProbe : public tf::Behaviour {
+ public:
+  int contacts = 0;
+  void OnCollisionEnter2D(const tf::Collision2D&) override { ++contacts; }
+};
 
 // Sits on the drag handle and notes how many win sequences had started when the handle went down.
 class HandleProbe : public tf::Behaviour {
@@ -294,6 +303,114 @@ TEST_F(GoalZoneTest, BallZonesFollowBallsInAndOutAndCompleteWhenBothHoldThree) {
   into(reds[2], redZone);
   EXPECT_EQ(level->RedBallCount, 3);
   EXPECT_EQ(Starts(), 2);  // every counted entry that finds both at three hands off again
+}
+
+struct SinkCase {
+  const char* zone;
+  const char* itemTag;
+};
+
+class GoalSinkTest : public GoalZoneTest, public ::testing::WithParamInterface<SinkCase> {
+ protected:
+  /// The goal zone of the case at the origin, with a sink of two slots.
+  GoalSink* MakeSinkZone() {
+    GameObject* zone = GameObject::Create("Goal");
+    auto* box = zone->AddComponent<BoxCollider2D>();
+    box->isTrigger = true;
+    box->size = {2, 1};
+    const std::string kind = GetParam().zone;
+    if (kind == "FinalCol") zone->AddComponent<FinalCol>()->Compcounter = 5;
+    if (kind == "StoneCollider") zone->AddComponent<StoneCollider>()->Compcounter = 5;
+    if (kind == "GreenBall") zone->AddComponent<GreenBall>();
+    auto* sink = zone->AddComponent<GoalSink>();
+    sink->slots = {{-0.5f, -0.2f}, {0.5f, -0.2f}};
+    sink->scale = 0.5f;
+    sink->seconds = 0.1f;
+    return sink;
+  }
+};
+
+// The fault: a counted item kept its full size and solid body, so it blocked or shoved the
+// next one out of the goal. Taken in, it shrinks into a slot and lets the next pass.
+TEST_P(GoalSinkTest, ACountedItemRestsInItsSlotAndNoLongerBlocksTheNext) {
+  GoalSink* sink = MakeSinkZone();
+  GameObject* first = MakeItem(GetParam().itemTag, {0, 3});
+  GameObject* next = MakeItem(GetParam().itemTag, {2, 3});
+  GameObject* passer = MakeItem("Untagged", {-0.45f, 4});  // counted by no zone, always solid
+  passer->GetComponent<CircleCollider2D>()->radius = 0.3f;
+  auto* probe = passer->AddComponent<ContactProbe>();
+  Frames(1);
+
+  MoveInto(first);
+  RunFor(0.5);
+  EXPECT_TRUE(sink->Holds(*first));
+  EXPECT_NEAR(first->transform().localScale().x, 0.5f, 1e-4f);
+  EXPECT_NEAR(first->transform().position().x, -0.5f, 1e-3f);
+  EXPECT_NEAR(first->transform().position().y, -0.2f, 1e-3f);
+
+  // Thrown straight through the first one's place, in the goal and out of it.
+  passer->GetComponent<Rigidbody2D>()->SetVelocity({0, -10});
+  RunFor(0.6);
+  EXPECT_EQ(probe->contacts, 0);
+  EXPECT_LT(passer->transform().position().y, -2.0f);
+  EXPECT_FALSE(sink->Holds(*passer));
+
+  MoveInto(next);
+  RunFor(0.5);
+  EXPECT_NEAR(next->transform().position().x, 0.5f, 1e-3f) << "the next one takes the free slot";
+  EXPECT_NEAR(first->transform().position().x, -0.5f, 1e-3f);
+}
+
+// Pulled back out, an item is what it was: solid and of its own size.
+TEST_P(GoalSinkTest, AnItemLeavingTheGoalIsSolidAndFullSizeAgain) {
+  GoalSink* sink = MakeSinkZone();
+  GameObject* item = MakeItem(GetParam().itemTag, {0, 3});
+  item->transform().SetLocalScale({1.5f, 1.5f, 1});
+  Frames(1);
+  MoveInto(item);
+  RunFor(0.3);
+  ASSERT_TRUE(item->GetComponent<CircleCollider2D>()->isTrigger);
+
+  MoveOut(item);
+  RunFor(0.3);
+  EXPECT_FALSE(sink->Holds(*item));
+  EXPECT_FALSE(item->GetComponent<CircleCollider2D>()->isTrigger);
+  EXPECT_NEAR(item->transform().localScale().x, 1.5f, 1e-4f);
+  EXPECT_NEAR(item->transform().position().y, 3.0f, 1e-3f) << "no longer drawn back to a slot";
+}
+
+INSTANTIATE_TEST_SUITE_P(CountingGoals, GoalSinkTest,
+                         ::testing::Values(SinkCase{"FinalCol", "PlayerMain"}, SinkCase{"StoneCollider", "PlayerMain"},
+                                           SinkCase{"GreenBall", "GreenBall"}),
+                         [](const auto& info) { return std::string(info.param.zone); });
+
+TEST_F(GoalZoneTest, AGoalSinkTakesOnlyWhatItsZoneCountedAndLeavesAHeldItemWhereTheFingerIs) {
+  GameObject* zone = &MakeZone<GreenBall>()->gameObject();
+  zone->GetComponent<BoxCollider2D>()->size = {3, 3};
+  auto* sink = zone->AddComponent<GoalSink>();
+  GameObject* red = MakeItem("RedBall", {0, 4});
+  ObjDragger* green = MakeDraggable("Green", {0, 4});
+  green->gameObject().SetTag("GreenBall");
+  Frames(1);
+
+  MoveInto(red);  // the wrong colour is not counted, so it is not taken
+  RunFor(0.3);
+  EXPECT_FALSE(sink->Holds(*red));
+  EXPECT_FALSE(red->GetComponent<CircleCollider2D>()->isTrigger);
+  MoveOut(red);
+
+  Press({0, 4});
+  for (int i = 1; i <= 20; ++i) {
+    MoveTo({0, 4 - i * 0.25f});
+    Frames(1);
+  }
+  RunFor(1.0);
+  ASSERT_TRUE(green->Dragg);
+  ASSERT_TRUE(sink->Holds(green->gameObject()));
+  EXPECT_LT(green->transform().position().y, -0.5f) << "the finger holds it below the slot";
+  Release({0, 0});
+  RunFor(1.0);
+  EXPECT_NEAR(green->transform().position().y, 0.0f, 1e-3f) << "let go, it rests at the goal's centre";
 }
 
 TEST_F(GoalZoneTest, HairCountersHandOffOnTheirTarget) {
