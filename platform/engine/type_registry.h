@@ -172,11 +172,14 @@ struct EnumRegistration {
 #define TF_STRINGIFY_INNER(a) #a
 #define TF_STRINGIFY(a) TF_STRINGIFY_INNER(a)
 // TF_REGISTER(Type) or TF_REGISTER(Type, "Name"): the last argument that is given names the type.
-#define TF_REGISTER(Type, ...)                                                                   \
-  static void TF_CONCAT(tfDescribe_, __LINE__)(::tf::TypeBuilder<Type> & type);                  \
-  static const ::tf::TypeRegistration<Type> TF_CONCAT(tfRegistration_, __LINE__)(                \
+// Names are numbered by __COUNTER__, not the line, so that files compiled together (unity builds)
+// cannot clash.
+#define TF_REGISTER(Type, ...) TF_REGISTER_NUMBERED(__COUNTER__, Type __VA_OPT__(, __VA_ARGS__))
+#define TF_REGISTER_NUMBERED(id, Type, ...)                                                      \
+  static void TF_CONCAT(tfDescribe_, id)(::tf::TypeBuilder<Type> & type);                        \
+  static const ::tf::TypeRegistration<Type> TF_CONCAT(tfRegistration_, id)(                      \
       ::tf::RegisteredName(#Type __VA_OPT__(, __VA_ARGS__)), __FILE__ ":" TF_STRINGIFY(__LINE__), \
-      &TF_CONCAT(tfDescribe_, __LINE__));                                                        \
-  static void TF_CONCAT(tfDescribe_, __LINE__)([[maybe_unused]] ::tf::TypeBuilder<Type> & type)
+      &TF_CONCAT(tfDescribe_, id));                                                              \
+  static void TF_CONCAT(tfDescribe_, id)([[maybe_unused]] ::tf::TypeBuilder<Type> & type)
 #define TF_REGISTER_ENUM(Enum, ...) \
-  static const ::tf::EnumRegistration<Enum> TF_CONCAT(tfEnumRegistration_, __LINE__)({__VA_ARGS__})
+  static const ::tf::EnumRegistration<Enum> TF_CONCAT(tfEnumRegistration_, __COUNTER__)({__VA_ARGS__})

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "platform/engine/debug.h"
+#include "platform/services/journal_path.h"
 #include "platform/services/journal_text.h"
 #include "platform/services/service_clock.h"
 
@@ -31,67 +32,6 @@ constexpr const char* kSchema =
     " sequence INTEGER PRIMARY KEY AUTOINCREMENT, run TEXT NOT NULL, run_sequence INTEGER NOT NULL,"
     " virtual_time REAL NOT NULL, wall_time TEXT NOT NULL, service TEXT NOT NULL, call TEXT NOT NULL,"
     " name TEXT NOT NULL, payload TEXT NOT NULL)";
-
-// Marks a file as this program's journal, so that another program's database at the same path
-// is never written into.
-constexpr int kApplicationId = 0x54464A4C;  // "TFJL"
-// Rows kept across runs; older ones are dropped when the journal is opened.
-constexpr std::int64_t kKeptRows = 200000;
-
-bool IsOurJournal(const std::filesystem::path& file) {
-  sqlite3* db = nullptr;
-  bool ours = false;
-  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-    sqlite3_stmt* st = nullptr;
-    int applicationId = -1;
-    if (sqlite3_prepare_v2(db, "PRAGMA application_id", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
-      applicationId = sqlite3_column_int(st, 0);
-    sqlite3_finalize(st);
-    // A journal from before the mark holds exactly the journal table.
-    std::string tables;
-    if (sqlite3_prepare_v2(db, "SELECT group_concat(name) FROM sqlite_master WHERE name NOT LIKE 'sqlite_%'", -1, &st,
-                           nullptr) == SQLITE_OK &&
-        sqlite3_step(st) == SQLITE_ROW && sqlite3_column_text(st, 0))
-      tables = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-    sqlite3_finalize(st);
-    ours = applicationId == kApplicationId || (applicationId == 0 && (tables == "journal" || tables.empty()));
-  }
-  sqlite3_close(db);
-  return ours;
-}
-
-void MoveAside(const std::filesystem::path& file, const std::string& why) {
-  std::filesystem::path aside = file;
-  aside += ".foreign";
-  for (int n = 2; std::filesystem::exists(aside); ++n) {
-    aside = file;
-    aside += ".foreign" + std::to_string(n);
-  }
-  std::error_code error;
-  std::filesystem::rename(file, aside, error);
-  for (const char* companion : {"-wal", "-shm"}) {
-    std::filesystem::path from = file, to = aside;
-    from += companion;
-    to += companion;
-    if (std::filesystem::exists(from)) std::filesystem::rename(from, to, error);
-  }
-  Debug::LogError("Journal: " + file.string() + " " + why + "; kept as " + aside.string() + ", a new journal starts");
-}
-
-// Leaves at `file` nothing but this program's journal or nothing at all.
-void ClaimPath(const std::filesystem::path& file) {
-  std::filesystem::path wal = file;
-  wal += "-wal";
-  if (!std::filesystem::exists(file)) {
-    // A log without its database would be replayed into the new journal.
-    if (std::filesystem::exists(wal)) MoveAside(file, "is missing but its write-ahead log is there");
-    return;
-  }
-  if (!std::filesystem::is_regular_file(file))
-    MoveAside(file, "is not a file");
-  else if (std::filesystem::file_size(file) > 0 && !IsOurJournal(file))
-    MoveAside(file, "is not a journal of this program");
-}
 
 std::string WallTimeNow() {
   auto now = std::chrono::system_clock::now();
@@ -135,16 +75,19 @@ bool Journal::Open(const std::filesystem::path& file) {
   State& s = S();
   std::lock_guard lock(s.mutex);
   CloseLocked(s);
-  ClaimPath(file);
+  ClaimJournalPath(file);
   sqlite3* db = nullptr;
-  const std::string mark = "PRAGMA application_id=" + std::to_string(kApplicationId) + ";";
+  const std::string mark = "PRAGMA application_id=" + std::to_string(kJournalApplicationId) + ";";
   const std::string trim = "DELETE FROM journal WHERE sequence <= (SELECT MAX(sequence) FROM journal) - " +
-                           std::to_string(kKeptRows) + ";";
+                           std::to_string(kJournalKeptRows) + ";";
   if (sqlite3_open(file.c_str(), &db) != SQLITE_OK ||
       sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", nullptr, nullptr, nullptr) != SQLITE_OK ||
       sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr) != SQLITE_OK ||
       sqlite3_exec(db, mark.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK ||
-      sqlite3_exec(db, trim.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+      sqlite3_exec(db, trim.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK ||
+      // The schema and the trim go into the file itself, so that a log left by a crash only ever
+      // adds rows to it (which is how a log that belongs to it is told from one that does not).
+      sqlite3_exec(db, "PRAGMA wal_checkpoint(TRUNCATE);", nullptr, nullptr, nullptr) != SQLITE_OK) {
     Debug::LogError("Journal: cannot open " + file.string() + ": " + (db ? sqlite3_errmsg(db) : "out of memory") +
                     "; the journal stays in memory");
     sqlite3_close(db);
