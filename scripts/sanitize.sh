@@ -1,30 +1,74 @@
 #!/usr/bin/env bash
-# Builds the test programs of the modules a sanitizer matters to and runs them.
+# Builds every test program and the game with sanitizers and runs them all: each test program
+# whole, and one headless autoplay of every level. Fails when a program the build lists is missing.
 # Usage: scripts/sanitize.sh thread|address,undefined [build-dir]
+# With address,undefined and a clang that links libFuzzer, the same build carries the fuzz
+# targets too, with the coverage they steer by: `scripts/fuzz.sh SECONDS BUILD-DIR` then runs them
+# without building again.
 set -euo pipefail
+cd "$(dirname "$0")/.."
 sanitizer=${1:?sanitizer: thread or address,undefined}
 build=${2:-build-${sanitizer//,/-}}
-case "$sanitizer" in
-  thread)   # modules with worker threads or locks shared with them
-    programs=(tf_platform_storage_tests tf_platform_services_tests tf_sdk_core_tests tf_sdk_remote_config_tests
-              tf_sdk_analytics_tests tf_sdk_ads_tests tf_sdk_consent_tests) ;;
-  *)        # modules that own object lifetimes and raw memory
-    programs=(tf_platform_engine_tests tf_platform_physics_tests tf_platform_tween_tests) ;;
-esac
+jobs=${JOBS:-$(nproc)}
 
-# Line tables keep the reports readable.
-cmake -S . -B "$build" -G Ninja -DTF_SANITIZE="$sanitizer" -DTF_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-available=$(ninja -C "$build" -t targets all | cut -d: -f1)
-wanted=()
+# Line tables only (-g1) keep reports readable at a fraction of full debug information's cost;
+# unity batches halve the compile. The address pass builds at -O0, which compiles about 40 % faster
+# and runs fast enough; ThreadSanitizer is far slower unoptimised, so its pass keeps -O1.
+# Benchmarks are not run here, so not built.
+opt=-O1
+[ "$sanitizer" = thread ] || opt=-O0
+config=(-DTF_SANITIZE="$sanitizer" -DTF_SANITIZE_OPT="$opt" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-g1 -DNDEBUG"
+        -DTF_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_UNITY_BUILD=ON)
+if [ "$sanitizer" = address,undefined ] && bash scripts/fuzz.sh --probe >/dev/null; then
+  config+=(-DCMAKE_CXX_COMPILER="$(command -v clang++)" -DTF_SANITIZE=address,undefined,fuzzer-no-link -DTF_BUILD_FUZZ=ON)
+fi
+cmake -S . -B "$build" -G Ninja "${config[@]}" >/dev/null
+ninja -C "$build" -j "$jobs"
+
+mapfile -t programs <"$build/test_programs.txt"
+missing=0
 for p in "${programs[@]}"; do
-  grep -qx "$p" <<<"$available" && wanted+=("$p")
+  [ -x "$p" ] || { echo "sanitize: test program $p was not built"; missing=1; }
 done
-[ ${#wanted[@]} -eq 0 ] && exit 0
-ninja -C "$build" "${wanted[@]}"
+[ -x "$build/app/tinyfixes" ] || { echo "sanitize: $build/app/tinyfixes was not built"; missing=1; }
+[ ${#programs[@]} -gt 0 ] || { echo "sanitize: $build/test_programs.txt lists no test program"; missing=1; }
+[ $missing -eq 0 ] || exit 1
+
 export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1"
-export ASAN_OPTIONS="detect_leaks=0" UBSAN_OPTIONS="halt_on_error=1 print_stacktrace=1"
-for p in "${wanted[@]}"; do
-  exe=$(find "$build/tests" -type f -name "$p" | head -1)
-  echo "== $p ($sanitizer)"
-  SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$exe" --gtest_brief=1
-done
+# Leak checking is off because the font cache is never closed (Fonts::CloseAll has no caller), so
+# every program that draws text ends with fonts LeakSanitizer reports; turn it on once shutdown
+# closes them.
+export ASAN_OPTIONS="abort_on_error=1 detect_leaks=0" UBSAN_OPTIONS="halt_on_error=1 print_stacktrace=1"
+export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
+logs="$build/sanitize-logs"
+rm -rf "$logs"
+mkdir -p "$logs"
+
+# One job: a test program, run whole from its folder as ctest would, or "autoplay" for the game.
+run_job() {
+  local name cmd
+  if [ "$1" = autoplay ]; then
+    name=autoplay-all cmd=("$tinyfixes" --headless --autoplay 0 --data-dir "$data_dir")
+  else
+    name=$(basename "$1") cmd=("$1" --gtest_brief=1)
+  fi
+  local log="$logs/$name.log" status=0
+  (cd "$(dirname "${cmd[0]}")" && timeout 1500 "${cmd[@]}") >"$log" 2>&1 || status=$?
+  if [ $status -eq 0 ]; then
+    echo "ok   $name ($sanitizer)"
+  else
+    echo "FAIL $name ($sanitizer), exit $status; the end of $log:"
+    tail -n 80 "$log"
+    return 1
+  fi
+}
+tinyfixes=$(realpath "$build/app/tinyfixes")
+data_dir=$(mktemp -d)
+trap 'rm -rf "$data_dir"' EXIT
+export -f run_job
+export tinyfixes data_dir logs sanitizer
+# The longest first (the autoplay, then the biggest programs), so that the cores finish together.
+if ! { echo autoplay; ls -S "${programs[@]}"; } | xargs -d '\n' -P "$jobs" -I{} bash -c 'run_job "$1"' _ {}; then
+  echo "sanitize: $sanitizer found a fault or a test failed (logs in $logs)"
+  exit 1
+fi

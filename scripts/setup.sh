@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs every Debian package the build, the game and the tests need.
-# Safe to run again: apt-get skips what is already installed.
+# Installs every Debian package the build, the game and the tests need; `setup.sh fuzz` also
+# clang and its libFuzzer and sanitizer runtimes (about 50 MB to download), for scripts/fuzz.sh and
+# the address pass of scripts/sanitize.sh. Safe to run again: what is installed is skipped.
 set -euo pipefail
 
 packages=(
@@ -10,6 +11,7 @@ packages=(
   nlohmann-json3-dev libsqlite3-dev libspdlog-dev libfmt-dev libcli11-dev libcpp-httplib-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
 )
+[ "${1:-}" = fuzz ] && packages+=(clang libclang-rt-14-dev)
 
 missing=()
 for p in "${packages[@]}"; do
