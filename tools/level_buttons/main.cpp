@@ -94,7 +94,9 @@ bool ShowLevel(const std::string& name) {
     if (manager->StoryScene) manager->StoryScene->SetActive(false);
     if (manager->PlayScene) manager->PlayScene->SetActive(true);
   }
-  tf::Engine::RunFrame();
+  // Soft shapes build their meshes in their first steps; three frames (0.05 s) show them before
+  // anything has visibly fallen.
+  for (int i = 0; i < 3; ++i) tf::Engine::RunFrame();
   return true;
 }
 
