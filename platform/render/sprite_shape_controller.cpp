@@ -13,16 +13,17 @@ void SpriteShapeController::Awake() {
 }
 
 void SpriteShapeController::Rebuild() {
-  ShapeStyle style;
-  style.fill = fill;
-  if (profile) {
-    style.fillColor = profile->fillColor;
-    style.fillTexture = profile->fillTexture ? profile->fillTexture->texture() : nullptr;
-    style.edgeWidth = profile->edgeWidth;
-    style.edgeColor = profile->edgeColor;
-    style.edgeSprites = profile->edgeSprites;
-  }
-  mesh_ = BuildSpriteShapeMesh(spline_.Sample(closed, splineDetail), closed, style);
+  // Field by field into the kept style, so that its edge-sprite list keeps its storage.
+  const ShapeStyle defaults;
+  style_.fill = fill;
+  style_.fillColor = profile ? profile->fillColor : defaults.fillColor;
+  style_.fillTexture = profile && profile->fillTexture ? profile->fillTexture->texture() : nullptr;
+  style_.edgeWidth = profile ? profile->edgeWidth : defaults.edgeWidth;
+  style_.edgeColor = profile ? profile->edgeColor : defaults.edgeColor;
+  if (profile) style_.edgeSprites = profile->edgeSprites;
+  else style_.edgeSprites.clear();
+  spline_.Sample(closed, splineDetail, outline_);
+  BuildSpriteShapeMesh(outline_, closed, style_, mesh_);
   ++rebuilds_;
 }
 

@@ -35,7 +35,8 @@ class SpriteShapeController : public Renderer {
   /// The editable spline; changes show after the next Rebuild().
   SpriteShapeSpline& spline() { return spline_; }
   const SpriteShapeSpline& spline() const { return spline_; }
-  /// Builds the mesh from the spline and the profile; linear in the points. Main thread.
+  /// Builds the mesh from the spline and the profile; linear in the points, and into the last
+  /// build's storage, so a shape rebuilt every step takes no new memory. Main thread.
   void Rebuild();
   /// The mesh of the last Rebuild(), in the object's space.
   const SpriteShapeMesh& mesh() const { return mesh_; }
@@ -44,6 +45,8 @@ class SpriteShapeController : public Renderer {
 
  private:
   SpriteShapeSpline spline_;
+  std::vector<OutlinePoint> outline_;  // the last sampled outline, kept for its storage
+  ShapeStyle style_;                   // likewise: its edge sprites are copied on every build
   SpriteShapeMesh mesh_;
   int rebuilds_ = 0;
 };

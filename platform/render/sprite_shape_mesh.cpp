@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <limits>
+#include <utility>
 
 #include "platform/engine/transform.h"
 #include "platform/render/renderer.h"
@@ -37,19 +39,43 @@ struct Section {
   float u = 0;
 };
 
-std::vector<Section> EdgeSections(const std::vector<OutlinePoint>& outline, bool closed, float width, float tileLength,
-                                  float topSide) {
-  std::vector<OutlinePoint> p;
-  p.reserve(outline.size());
+// Working space of a build, kept between builds for its storage only.
+struct BuildScratch {
+  std::vector<OutlinePoint> points;
+  std::vector<Vector2> dir;
+  std::vector<float> along;
+  std::vector<Section> sections;
+  std::vector<Vector2> polygon;
+  size_t edgePartsUsed = 0;  // leading parts of the mesh's edge that this build has drawn into
+};
+
+BuildScratch& Scratch() {
+  thread_local BuildScratch scratch;
+  return scratch;
+}
+
+void PolygonOf(const std::vector<OutlinePoint>& outline, std::vector<Vector2>& p) {
+  p.resize(outline.size());
+  for (size_t i = 0; i < outline.size(); ++i) p[i] = outline[i].position;
+}
+
+// Fills `scratch.sections`.
+void EdgeSections(const std::vector<OutlinePoint>& outline, bool closed, float width, float tileLength, float topSide,
+                  BuildScratch& scratch) {
+  std::vector<OutlinePoint>& p = scratch.points;
+  p.clear();
   for (const OutlinePoint& o : outline)
     if (p.empty() || Vector2::Distance(p.back().position, o.position) > 1e-5f) p.push_back(o);
   if (closed && p.size() > 2 && Vector2::Distance(p.back().position, p.front().position) <= 1e-5f) p.pop_back();
   int n = static_cast<int>(p.size());
-  std::vector<Section> out;
-  if (n < 2) return out;
+  std::vector<Section>& out = scratch.sections;
+  out.clear();
+  if (n < 2) return;
   int segments = closed ? n : n - 1;
-  std::vector<Vector2> dir(segments);
-  std::vector<float> along(n + 1, 0);
+  std::vector<Vector2>& dir = scratch.dir;
+  std::vector<float>& along = scratch.along;
+  dir.resize(segments);
+  along.assign(n + 1, 0);
   for (int s = 0; s < segments; ++s) {
     Vector2 d = p[(s + 1) % n].position - p[s].position;
     dir[s] = d.Normalized();
@@ -78,23 +104,28 @@ std::vector<Section> EdgeSections(const std::vector<OutlinePoint>& outline, bool
   };
   for (int i = 0; i < n; ++i) emit(i, along[i] / tileLength);
   if (closed) emit(n, total / tileLength);
-  return out;
 }
 
-ShapeMeshPart& PartFor(std::vector<ShapeMeshPart>& parts, Texture* texture) {
-  for (ShapeMeshPart& part : parts)
-    if (part.texture == texture) return part;
-  parts.push_back({texture, {}, {}});
-  return parts.back();
+// Parts come in the order the build first uses their texture, as in a fresh mesh; a part left
+// from the last build with the same texture is moved into place for its storage.
+ShapeMeshPart& PartFor(std::vector<ShapeMeshPart>& parts, size_t& used, Texture* texture) {
+  for (size_t i = 0; i < used; ++i)
+    if (parts[i].texture == texture) return parts[i];
+  size_t i = used;
+  while (i < parts.size() && parts[i].texture != texture) ++i;
+  if (i == parts.size()) parts.push_back({texture, {}, {}});
+  std::swap(parts[used], parts[i]);
+  return parts[used++];
 }
 
-void AddEdgeQuad(SpriteShapeMesh& mesh, const ShapeStyle& style, const Section& a, const Section& b, int tile) {
+void AddEdgeQuad(SpriteShapeMesh& mesh, const ShapeStyle& style, const Section& a, const Section& b, int tile,
+                 size_t& partsUsed) {
   const Sprite* sprite =
       style.edgeSprites.empty() ? nullptr : style.edgeSprites[static_cast<size_t>(tile) % style.edgeSprites.size()];
   float uv[4] = {0, 0, 0, 0};
   if (sprite) sprite->UV(uv);
   auto x = [&](float u) { return uv[0] + (u - tile) * (uv[2] - uv[0]); };
-  ShapeMeshPart& part = PartFor(mesh.edge, sprite ? sprite->texture() : nullptr);
+  ShapeMeshPart& part = PartFor(mesh.edge, partsUsed, sprite ? sprite->texture() : nullptr);
   int base = static_cast<int>(part.vertices.size());
   part.vertices.push_back({a.centre + a.offset, style.edgeColor, {x(a.u), uv[1]}});
   part.vertices.push_back({b.centre + b.offset, style.edgeColor, {x(b.u), uv[1]}});
@@ -109,14 +140,15 @@ Section Between(const Section& a, const Section& b, float u) {
 }
 
 void BuildEdge(SpriteShapeMesh& mesh, const std::vector<OutlinePoint>& outline, bool closed, const ShapeStyle& style,
-               float topSide) {
+               float topSide, BuildScratch& scratch) {
   // A plain band has nothing to repeat, so it is one tile however long.
   float tileLength = std::numeric_limits<float>::max();
   if (!style.edgeSprites.empty() && style.edgeSprites[0]) {
     Vector2 size = style.edgeSprites[0]->worldSize();
     tileLength = size.y > 0 ? std::max(style.edgeWidth * size.x / size.y, 1e-3f) : style.edgeWidth;
   }
-  std::vector<Section> sections = EdgeSections(outline, closed, style.edgeWidth, tileLength, topSide);
+  EdgeSections(outline, closed, style.edgeWidth, tileLength, topSide, scratch);
+  const std::vector<Section>& sections = scratch.sections;
   for (size_t i = 0; i + 1 < sections.size(); ++i) {
     Section a = sections[i];
     const Section& b = sections[i + 1];
@@ -124,11 +156,11 @@ void BuildEdge(SpriteShapeMesh& mesh, const std::vector<OutlinePoint>& outline, 
     int tile = static_cast<int>(std::floor(a.u));
     while (b.u > tile + 1) {
       Section cut = Between(a, b, static_cast<float>(tile + 1));
-      AddEdgeQuad(mesh, style, a, cut, tile);
+      AddEdgeQuad(mesh, style, a, cut, tile, scratch.edgePartsUsed);
       a = cut;
       ++tile;
     }
-    AddEdgeQuad(mesh, style, a, b, tile);
+    AddEdgeQuad(mesh, style, a, b, tile, scratch.edgePartsUsed);
   }
 }
 
@@ -144,9 +176,10 @@ bool SeenWholeFrom(Vector2 centre, const std::vector<Vector2>& p, float winding)
   return std::abs(std::abs(turned) - 2 * Pi) < 0.01f;
 }
 
-void BuildFill(SpriteShapeMesh& mesh, const std::vector<OutlinePoint>& outline, const ShapeStyle& style) {
-  std::vector<Vector2> p(outline.size());
-  for (size_t i = 0; i < outline.size(); ++i) p[i] = outline[i].position;
+void BuildFill(SpriteShapeMesh& mesh, const std::vector<OutlinePoint>& outline, const ShapeStyle& style,
+               BuildScratch& scratch) {
+  std::vector<Vector2>& p = scratch.polygon;
+  PolygonOf(outline, p);
   float area = SignedArea(p);
   if (p.size() < 3 || area == 0) return;
   Vector2 lo = p[0], hi = p[0], mean;
@@ -183,26 +216,42 @@ int SpriteShapeMesh::triangleCount() const {
 
 SpriteShapeMesh BuildSpriteShapeMesh(const std::vector<OutlinePoint>& outline, bool closed, const ShapeStyle& style) {
   SpriteShapeMesh mesh;
-  if (outline.size() < 2) return mesh;
-  if (closed && style.fill) BuildFill(mesh, outline, style);
-  if (style.edgeWidth > 0) {
-    // Sprites keep their top outwards: on the right of the direction of travel for a
-    // counter-clockwise loop, on the left for anything else.
-    float topSide = 1;
-    if (closed) {
-      std::vector<Vector2> p(outline.size());
-      for (size_t i = 0; i < outline.size(); ++i) p[i] = outline[i].position;
-      if (SignedArea(p) > 0) topSide = -1;
-    }
-    BuildEdge(mesh, outline, closed, style, topSide);
-  }
+  BuildSpriteShapeMesh(outline, closed, style, mesh);
   return mesh;
 }
 
+void BuildSpriteShapeMesh(const std::vector<OutlinePoint>& outline, bool closed, const ShapeStyle& style,
+                          SpriteShapeMesh& mesh) {
+  mesh.fill.texture = nullptr;
+  mesh.fill.vertices.clear();
+  mesh.fill.indices.clear();
+  for (ShapeMeshPart& part : mesh.edge) {
+    part.vertices.clear();
+    part.indices.clear();
+  }
+  BuildScratch& scratch = Scratch();
+  scratch.edgePartsUsed = 0;
+  if (outline.size() >= 2) {
+    if (closed && style.fill) BuildFill(mesh, outline, style, scratch);
+    if (style.edgeWidth > 0) {
+      // Sprites keep their top outwards: on the right of the direction of travel for a
+      // counter-clockwise loop, on the left for anything else.
+      float topSide = 1;
+      if (closed) {
+        PolygonOf(outline, scratch.polygon);
+        if (SignedArea(scratch.polygon) > 0) topSide = -1;
+      }
+      BuildEdge(mesh, outline, closed, style, topSide, scratch);
+    }
+  }
+  mesh.edge.erase(mesh.edge.begin() + static_cast<std::ptrdiff_t>(scratch.edgePartsUsed), mesh.edge.end());
+}
+
 void DrawSpriteShapeMesh(const SpriteShapeMesh& mesh, const Transform& transform, const RenderView& view) {
+  thread_local std::vector<Vertex2D> v;  // kept between draws for its storage only
   auto draw = [&](const ShapeMeshPart& part) {
     if (part.indices.empty()) return;
-    std::vector<Vertex2D> v(part.vertices);
+    v.assign(part.vertices.begin(), part.vertices.end());
     for (Vertex2D& vertex : v) vertex.position = view.ToDraw(transform.TransformPoint(vertex.position));
     Graphics::DrawTriangles(part.texture, v.data(), static_cast<int>(v.size()), part.indices.data(),
                             static_cast<int>(part.indices.size()));

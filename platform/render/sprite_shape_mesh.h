@@ -55,6 +55,10 @@ struct ShapeStyle {
 /// shapes are; other loops are ear-clipped, each ear tested only against the concave corners
 /// near it, which stays close to linear unless one ear spans most of the shape.
 SpriteShapeMesh BuildSpriteShapeMesh(const std::vector<OutlinePoint>& outline, bool closed, const ShapeStyle& style);
+/// The same mesh built over `mesh`, reusing its buffers and its own working space: a shape
+/// rebuilt every step takes no new memory once they have grown to its size. Main thread.
+void BuildSpriteShapeMesh(const std::vector<OutlinePoint>& outline, bool closed, const ShapeStyle& style,
+                          SpriteShapeMesh& mesh);
 
 /// Draws a mesh through `transform` into the open Graphics target. Main thread.
 void DrawSpriteShapeMesh(const SpriteShapeMesh& mesh, const Transform& transform, const RenderView& view);

@@ -61,8 +61,16 @@ float SpriteShapeSpline::GetHeight(int index) const {
 }
 
 std::vector<OutlinePoint> SpriteShapeSpline::Sample(bool closed, int detail) const {
-  std::vector<const SplinePoint*> kept;
-  kept.reserve(points_.size());
+  std::vector<OutlinePoint> out;
+  Sample(closed, detail, out);
+  return out;
+}
+
+void SpriteShapeSpline::Sample(bool closed, int detail, std::vector<OutlinePoint>& out) const {
+  out.clear();
+  // Kept between calls for its storage only.
+  thread_local std::vector<const SplinePoint*> kept;
+  kept.clear();
   for (const SplinePoint& p : points_)
     if (kept.empty() || Vector2::Distance(Vector2(kept.back()->position), Vector2(p.position)) > SamePoint)
       kept.push_back(&p);
@@ -70,8 +78,7 @@ std::vector<OutlinePoint> SpriteShapeSpline::Sample(bool closed, int detail) con
       Vector2::Distance(Vector2(kept.back()->position), Vector2(kept.front()->position)) <= SamePoint)
     kept.pop_back();
   int n = static_cast<int>(kept.size());
-  std::vector<OutlinePoint> out;
-  if (n < 2) return out;
+  if (n < 2) return;
 
   auto at = [&](int i) { return Vector2(kept[closed ? ((i % n) + n) % n : std::clamp(i, 0, n - 1)]->position); };
   auto direction = [&](int i) {
@@ -101,7 +108,6 @@ std::vector<OutlinePoint> SpriteShapeSpline::Sample(bool closed, int detail) con
     }
   }
   if (!closed) out.push_back({at(n - 1), kept[n - 1]->height});
-  return out;
 }
 
 bool FieldCodec<SplinePoint>::Read(const nlohmann::json& j, SplinePoint& v, ReadContext& ctx) {

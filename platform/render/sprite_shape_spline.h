@@ -60,6 +60,9 @@ class SpriteShapeSpline {
   /// one), in the points' own space. A closed outline does not repeat its first point. Fewer
   /// than two distinct points give an empty outline. Cost is linear in the points.
   std::vector<OutlinePoint> Sample(bool closed, int detail) const;
+  /// The same outline written over `out`, reusing its storage: a shape sampled every step
+  /// takes no new memory once `out` has grown to its size. Main thread.
+  void Sample(bool closed, int detail, std::vector<OutlinePoint>& out) const;
 
  private:
   bool Check(int index, const char* what) const;

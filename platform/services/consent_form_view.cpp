@@ -71,11 +71,41 @@ std::vector<std::string> Wrap(const std::string& text, int pixels, float width, 
   return lines;
 }
 
+// Wrapping measures every word with the font, and the form's texts do not change while it is
+// up: each text's lines are measured once, at most `maxLines` of them (0: all), the last of a
+// cut text ending in an ellipsis.
+const std::vector<std::string>& WrappedLines(const std::string& text, int pixels, float width, bool bold = false,
+                                             size_t maxLines = 0) {
+  struct Entry {
+    std::string text;
+    int pixels;
+    float width;
+    bool bold;
+    size_t maxLines;
+    std::vector<std::string> lines;
+  };
+  static std::vector<Entry> entries;
+  for (const Entry& e : entries)
+    if (e.pixels == pixels && e.width == width && e.bold == bold && e.maxLines == maxLines && e.text == text)
+      return e.lines;
+  std::vector<std::string> lines = Wrap(text, pixels, width, bold);
+  if (maxLines > 0 && lines.size() > maxLines) {
+    lines.resize(maxLines);
+    lines.back() += "\xE2\x80\xA6";
+  }
+  // Without a font the text stands on one line; that is not kept, so a font found later counts.
+  static std::vector<std::string> unmeasured;
+  if (!Fonts::Get(Fonts::Default, pixels, bold)) return unmeasured = std::move(lines);
+  if (entries.size() >= 64) entries.clear();  // texts of forms long gone
+  entries.push_back({text, pixels, width, bold, maxLines, std::move(lines)});
+  return entries.back().lines;
+}
+
 // Draws wrapped lines from the top of `r`; returns the height used.
 float Paragraph(const std::string& text, const Box& r, int pixels, Color color, bool bold, bool left) {
   const float lineHeight = pixels * 1.3f;
   float y = r.y;
-  for (const std::string& line : Wrap(text, pixels, r.w, bold)) {
+  for (const std::string& line : WrappedLines(text, pixels, r.w, bold)) {
     Caption(line, {r.x, y, r.w, lineHeight}, pixels, color, bold, left);
     y += lineHeight;
   }
@@ -130,11 +160,8 @@ void Switch(const Box& row, int index, bool on) {
   Graphics::FillCircle({on ? x + sw - sh * 0.5f : x + sh * 0.5f, y + sh * 0.5f}, sh * 0.5f - 6, Palette::Panel);
   const std::string name = std::to_string(index + 1) + ". " + ConsentForms::PurposeName(index);
   Box text{row.x + 24, row.y, row.w - sw - 48, row.h};
-  std::vector<std::string> lines = Wrap(name, PurposePixels, text.w);
-  if (lines.size() > 2) {  // the longest purpose names are cut at two lines
-    lines.resize(2);
-    lines[1] += "\xE2\x80\xA6";
-  }
+  // The longest purpose names are cut at two lines.
+  const std::vector<std::string>& lines = WrappedLines(name, PurposePixels, text.w, false, 2);
   const float lineH = PurposePixels * 1.25f;
   float ty = row.y + (row.h - lineH * lines.size()) * 0.5f;
   for (const std::string& line : lines) {
@@ -144,6 +171,8 @@ void Switch(const Box& row, int index, bool on) {
 }
 
 void DrawPass() {
+  // Presses are routed by the module, so with no target open there is nothing to do here.
+  if (!Graphics::IsOpen()) return;
   std::optional<ConsentFormView> form = ConsentForms::Current();
   if (!form) return;
   const float sw = static_cast<float>(Screen::width()), sh = static_cast<float>(Screen::height());

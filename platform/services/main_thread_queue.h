@@ -4,9 +4,9 @@
 // thread once the host asks for that.
 
 #include <atomic>
-#include <deque>
 #include <functional>
 #include <mutex>
+#include <vector>
 
 namespace tf {
 
@@ -27,17 +27,25 @@ class MainThreadQueue {
     queued_.store(true, std::memory_order_release);
   }
   /// Runs what was queued before the call, oldest first; callbacks may queue more for the next
-  /// Drain. Main thread.
+  /// Drain (a Drain from inside a callback does nothing). Main thread.
   void Drain() {
     // Most frames have nothing queued: they read one flag, and take no lock and no memory.
-    if (!queued_.load(std::memory_order_acquire)) return;
-    std::deque<std::function<void()>> due;
+    if (!queued_.load(std::memory_order_acquire) || draining_) return;
+    // The two lists trade places, so each keeps its storage for the next delivery.
+    struct Draining {
+      MainThreadQueue& queue;
+      ~Draining() {
+        queue.due_.clear();
+        queue.draining_ = false;
+      }
+    } draining{*this};
+    draining_ = true;
     {
       std::lock_guard lock(mutex_);
-      due.swap(queue_);
+      due_.swap(queue_);
       queued_.store(false, std::memory_order_relaxed);
     }
-    for (auto& callback : due) callback();
+    for (auto& callback : due_) callback();
   }
   /// Drops everything queued and goes back to raising on the main thread. Any thread.
   void Reset() {
@@ -51,7 +59,9 @@ class MainThreadQueue {
   std::atomic<bool> onMainThread_{true};
   std::atomic<bool> queued_{false};  // set under the lock whenever queue_ holds something
   std::mutex mutex_;
-  std::deque<std::function<void()>> queue_;
+  std::vector<std::function<void()>> queue_;
+  std::vector<std::function<void()>> due_;  // the callbacks a Drain is running; main thread
+  bool draining_ = false;
 };
 
 }  // namespace tf

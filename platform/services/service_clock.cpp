@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <limits>
 #include <utility>
 
 #include "platform/engine/debug.h"
@@ -11,8 +12,23 @@
 namespace tf {
 namespace {
 
-std::atomic<double> clockNow{0};
 constexpr double kClosed = -1e300;
+constexpr double kNever = std::numeric_limits<double>::infinity();
+
+std::atomic<double> clockNow{0};
+// Window runs: queued work due by this time runs as soon as its worker is free. Headless runs
+// keep it closed and release one worker at a time at each frame end instead.
+std::atomic<double> openUntil{kClosed};
+// Never later than the earliest due time of any queued task (stale-early once that task has
+// run, until the next frame end that releases something puts it right): a frame end before
+// it has nothing to release, so it touches no worker and takes no lock.
+std::atomic<double> earliestDue{kNever};
+
+void LowerEarliestDue(double due) {
+  double seen = earliestDue.load();
+  while (due < seen && !earliestDue.compare_exchange_weak(seen, due)) {
+  }
+}
 
 std::mutex& WorkersMutex() {
   static std::mutex mutex;
@@ -56,13 +72,19 @@ ServiceWorker::~ServiceWorker() {
 
 // Waking a worker costs a kernel round trip, and most frames have nothing due: a worker is
 // woken only when its earliest task is released, never merely because the clock moved.
-bool ServiceWorker::HasReleasedWork() const { return !queue_.empty() && queue_.top().due <= releasedUntil_; }
+bool ServiceWorker::HasReleasedWork() const {
+  return !queue_.empty() && queue_.top().due <= std::max(releasedUntil_, openUntil.load());
+}
 
 void ServiceWorker::Post(double delaySeconds, std::function<void()> task) {
   bool runnable;
   {
     std::lock_guard lock(mutex_);
-    queue_.push({clockNow.load() + std::max(0.0, delaySeconds), nextOrder_++, std::move(task)});
+    const double due = clockNow.load() + std::max(0.0, delaySeconds);
+    queue_.push({due, nextOrder_++, std::move(task)});
+    // Lowered before the release is read: a frame end that misses this bound has already
+    // published its release, which the read below then sees (both sequentially consistent).
+    LowerEarliestDue(due);
     runnable = HasReleasedWork();
   }
   if (runnable) wake_.notify_one();
@@ -100,14 +122,17 @@ void ServiceWorker::Loop() {
   }
 }
 
-void ServiceWorker::Release(double until) {
+double ServiceWorker::Release(double until) {
   bool runnable;
+  double earliest;
   {
     std::lock_guard lock(mutex_);
     releasedUntil_ = until;
     runnable = HasReleasedWork();
+    earliest = queue_.empty() ? kNever : queue_.top().due;
   }
   if (runnable) wake_.notify_one();
+  return earliest;
 }
 
 bool ServiceWorker::RunReleased(double until) {
@@ -122,25 +147,34 @@ double ServiceClock::Now() { return clockNow.load(); }
 
 void ServiceClock::Advance(double now, bool waitForDue) {
   clockNow.store(now);
+  openUntil.store(waitForDue ? kClosed : now);
+  if (earliestDue.load() > now) return;
   std::lock_guard lock(WorkersMutex());
   const auto& workers = Workers();
-  if (!waitForDue) {
-    for (ServiceWorker* w : workers) w->Release(now);
-    return;
+  if (waitForDue) {
+    // One worker at a time, in creation order, until a whole pass runs nothing: work that one
+    // service hands another within the same frame is delivered in the same frame, in a fixed
+    // order.
+    bool ranAny = true;
+    while (ranAny) {
+      ranAny = false;
+      for (ServiceWorker* w : workers) ranAny = w->RunReleased(now) || ranAny;
+    }
   }
-  // One worker at a time, in creation order, until a whole pass runs nothing: work that one
-  // service hands another within the same frame is delivered in the same frame, in a fixed order.
-  bool ranAny = true;
-  while (ranAny) {
-    ranAny = false;
-    for (ServiceWorker* w : workers) ranAny = w->RunReleased(now) || ranAny;
-  }
-  // Work posted while the next frame runs waits for that frame's end, not for a free thread.
-  for (ServiceWorker* w : workers) w->Release(kClosed);
+  // Work posted while the next frame runs waits for that frame's end, not for a free thread
+  // (in window runs the open time lets it go earlier). The bound is then taken again from what
+  // is queued, cleared first: a post that lands after its worker was read lowers it afresh
+  // instead of being lost.
+  earliestDue.store(kNever);
+  double earliest = kNever;
+  for (ServiceWorker* w : workers) earliest = std::min(earliest, w->Release(kClosed));
+  LowerEarliestDue(earliest);
 }
 
 void ServiceClock::Reset() {
   clockNow.store(0);
+  openUntil.store(kClosed);
+  earliestDue.store(kNever);
   std::lock_guard lock(WorkersMutex());
   for (ServiceWorker* w : Workers()) {
     w->Clear();

@@ -49,9 +49,11 @@ class ServiceWorker {
   void Loop();
   /// Whether the earliest queued task is due by the released time; called under mutex_.
   bool HasReleasedWork() const;
-  void Release(double until);
+  /// Releases work due by `until` and wakes the thread when any is queued; returns the earliest
+  /// queued due time (+infinity when nothing is queued).
+  double Release(double until);
   /// Releases work due by `until`, then waits until none of it is queued or running; returns
-  /// whether anything ran since the last call. One lock when nothing is due.
+  /// whether anything ran since the last call.
   bool RunReleased(double until);
 
   std::string name_;
@@ -74,7 +76,8 @@ class ServiceClock {
   static double Now();
   /// Moves the clock to `now` and releases due work. With `waitForDue` (headless runs) it
   /// returns only once every worker has run all work due at or before `now`, including work
-  /// that other due work posted. Main thread.
+  /// that other due work posted. A frame end before the earliest queued work is due touches no
+  /// worker and takes no lock. Main thread.
   static void Advance(double now, bool waitForDue);
   /// Back to 0 (a fresh engine run). Queued work of live workers is dropped. Main thread.
   static void Reset();

@@ -1,5 +1,6 @@
 #include "platform/engine/debug.h"
 #include "sdk/ads/ad_unit.h"
+#include "sdk/ads/ads_manager.h"
 #include "sdk/core/thread_dispatcher.h"
 #include "sdk/core/type_name.h"
 
@@ -30,6 +31,12 @@ void AdNetworkController::OnCompelete() {
     if (info && !info->AdUnitId.empty()) unit->Initialize(info->AdUnitId);
   }
   isInitialized = true;
+  AdsManager::BannerShowingMayHaveChanged();  // its banner counts from now on
+}
+
+void BannerAdUnit::SetBannerActive(bool active) {
+  _isBannerActive = active;
+  AdsManager::BannerShowingMayHaveChanged();
 }
 
 void AdNetworkController::WarnMissing(const char* typeName) {

@@ -54,6 +54,9 @@ class BannerAdUnit : public AdUnit {
   virtual void DestroyBanner() = 0;
   virtual bool IsBannerActive() = 0;
   void SetBannerPosition(const BannerInfo& info) { bannerInfo = info; }
+  /// Sets `_isBannerActive` and lets the ads manager take its banner-on-screen state afresh.
+  /// Call with AdsLock() held.
+  void SetBannerActive(bool active);
 
   bool isLoading = false;
   bool hasBanner = false;

@@ -1,6 +1,7 @@
 #include "sdk/ads/ads_manager.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -26,6 +27,9 @@ using Lock = std::lock_guard<std::recursive_mutex>;
 // threads, so "now" is the frame's published time rather than the main thread's own clock.
 float Now() { return static_cast<float>(tf::Time::timeAnyThread()); }
 const char* TrueFalse(bool v) { return v ? "True" : "False"; }
+
+// Kept by the units as they change, so that readers every frame take no lock.
+std::atomic<bool> bannerShowing{false};
 
 // Each initialised network in priority order, with its unit of type T (skipped when absent).
 template <class T, class Fn>
@@ -72,6 +76,7 @@ void AdsManager::Initialize(const AdUnitsConfiguration& adUnits) {
       if (auto* mrec = dynamic_cast<MRecAdUnit*>(unit.get())) mrec->SetMRecPosition(adUnits.BannerSettings);
     }
   ShowAppOpenOnLoad(adUnits.ShowAppopenOnLoad);
+  BannerShowingMayHaveChanged();  // none of the new networks has started yet
   for (auto& network : adNetworks) network->Initialize();
   ExtendInterstitialTime();
 }
@@ -118,9 +123,13 @@ void AdsManager::ShowBanner() {
   chosen->ShowBanner();
 }
 
-bool AdsManager::IsBannerShowing() {
+bool AdsManager::IsBannerShowing() { return bannerShowing.load(std::memory_order_acquire); }
+
+void AdsManager::BannerShowingMayHaveChanged() {
   Lock lock(AdsLock());
-  return FirstInitialised<BannerAdUnit>([](BannerAdUnit& unit, size_t) { return unit.IsBannerActive(); });
+  const bool showing =
+      FirstInitialised<BannerAdUnit>([](BannerAdUnit& unit, size_t) { return unit.IsBannerActive(); });
+  bannerShowing.store(showing, std::memory_order_release);
 }
 
 void AdsManager::HideBanner() {
@@ -259,6 +268,7 @@ void AdsManager::Reset() {
   Lock lock(AdsLock());
   adNetworks.clear();
   TestAds = BannerStatus = MRecStatus = BannerWasActive = MRecWasActive = flag = false;
+  bannerShowing.store(false, std::memory_order_release);
   InterstitialTimer = 0;
   AppOpenTimer = 10;
 }

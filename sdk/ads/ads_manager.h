@@ -5,6 +5,8 @@
 //
 // Thread rule: every operation holds AdsLock(), so the banner choice and the flags stay whole
 // when unit callbacks arrive on network threads while game code calls in on the main thread.
+// Whether a banner is on screen is the exception: it is kept up to date by the units as they
+// change (BannerShowingMayHaveChanged) and read without the lock, since the game reads it often.
 // Game time ("now") is the engine's scaled time since start, as published for the current frame.
 
 #include <functional>
@@ -37,8 +39,11 @@ class AdsManager {
   static void HideBanner();
   static void DestroyBanner();
   /// Whether some network's banner is on screen now (shown and not hidden or failed since).
-  /// Any thread.
+  /// Takes no lock. Any thread.
   static bool IsBannerShowing();
+  /// Takes IsBannerShowing() afresh from the networks' units; called with AdsLock() held by
+  /// whatever changed a banner unit's state or a network's start-up. Any thread.
+  static void BannerShowingMayHaveChanged();
   static void ShowMRec();
   static void HideMRec();
   static void DestroyMRec();

@@ -18,8 +18,11 @@ void BannerRemoveAds::OnEnable() {
 void BannerRemoveAds::OnDisable() { MonetizationServices::Ads::OnBannerVisible().Unsubscribe(token_); }
 
 // A banner comes and goes on the networks' own time (a late load, a failed refresh, an app-open
-// ad hiding it), so the background follows what is on screen frame by frame.
-void BannerRemoveAds::Update() {
+// ad hiding it), so the background follows what is on screen frame by frame; the ads manager
+// keeps that in one flag as the units change, so a frame reads it without taking the ads lock.
+void BannerRemoveAds::Update() { Follow(); }
+
+void BannerRemoveAds::Follow() {
   if (!bannerObject) return;
   const bool show = wanted_ && AdsManager::IsBannerShowing();
   if (bannerObject->activeSelf() != show) bannerObject->SetActive(show);
@@ -30,7 +33,7 @@ void BannerRemoveAds::SetActiveBanner(bool value) {
     Message::Log(Tag::SDK, std::string("Banner bg set to ") + (value ? "True" : "False"));
     if (!bannerObject) throw std::runtime_error("bannerObject is not assigned");
     wanted_ = value;
-    bannerObject->SetActive(value && AdsManager::IsBannerShowing());
+    Follow();
   } catch (const std::exception& error) {
     Message::LogException(Tag::SDK, error);
   }

@@ -20,6 +20,9 @@ class BannerRemoveAds : public tf::Behaviour {
   void SetActiveBanner(bool value);
 
  private:
+  /// The background as the wish and the banner on screen now say. Main thread.
+  void Follow();
+
   int token_ = 0;
   bool wanted_ = false;
 };

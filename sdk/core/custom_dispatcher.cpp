@@ -42,8 +42,9 @@ void CustomDispatcher::Tick() {
         ReportDispatchedError(std::runtime_error("a dispatched action threw a value that is not an exception"));
       }
     }
-    adEventsQueueEmpty.store(true, std::memory_order_release);
   }
+  // Idle only once the drain is over: the actions still queued, and the one running, are pending.
+  adEventsQueueEmpty.store(true, std::memory_order_release);
 }
 
 }  // namespace Monetization

@@ -15,7 +15,9 @@ constexpr float ChaseSpeed = 5.0f;
 }
 
 void BlushOnDrag::Update() {
-  auto* body = GetComponent<Rigidbody2D>();
+  // Looked up again only while there is none, so a body added later still counts.
+  if (!body_) body_ = GetComponent<Rigidbody2D>();
+  Rigidbody2D* body = body_.get();
   Camera* camera = Camera::main();
   if (!body || !camera) return;
   Vector3 screen = Input::mousePosition();

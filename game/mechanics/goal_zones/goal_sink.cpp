@@ -28,7 +28,8 @@ bool GoalSink::Holds(const tf::GameObject& item) const {
 }
 
 void GoalSink::Add(tf::GameObject& item) {
-  Held held{&item, item.transform().localScale(), {}, FreeSlot(), {}};
+  Held held{&item, item.transform().localScale(), {}, FreeSlot(), {}, item.GetComponent<ObjDragger>(),
+            item.GetComponent<tf::Rigidbody2D>()};
   // Turned into triggers rather than disabled: the item keeps overlapping this goal (no exit
   // is reported, so it stays counted) and can still be pressed and pulled out again.
   for (tf::Collider2D* collider : item.GetComponents<tf::Collider2D>()) {
@@ -61,12 +62,12 @@ void GoalSink::Update() {
   for (const Held& held : held_) {
     tf::GameObject& item = *held.item;
     // The finger wins: an item is only put in its place once it has been let go.
-    if (auto* dragger = item.GetComponent<ObjDragger>(); dragger && dragger->Dragg) continue;
+    if (held.dragger && held.dragger->Dragg) continue;
     const tf::Vector3 from = item.transform().position();
     tf::Vector3 to = SlotPosition(held.slot);
     to.z = from.z;
     if (from == to) continue;
-    if (auto* body = item.GetComponent<tf::Rigidbody2D>()) body->SetVelocity({0, 0});
+    if (held.body) held.body->SetVelocity({0, 0});
     item.transform().SetPosition(tf::Vector3::MoveTowards(from, to, settleSpeed * tf::Time::deltaTime()));
   }
 }

@@ -15,9 +15,11 @@
 #include "platform/engine/object.h"
 #include "platform/tween/tween.h"
 
+class ObjDragger;
 namespace tf {
 class Collider2D;
 class GameObject;
+class Rigidbody2D;
 }  // namespace tf
 
 class GoalSink : public tf::Behaviour {
@@ -48,6 +50,8 @@ class GoalSink : public tf::Behaviour {
     std::vector<tf::Ref<tf::Collider2D>> madeTriggers;  // the item's solid colliders, to restore
     int slot = -1;                                       // index into `slots`, -1 for the centre
     tf::Tween resize;
+    tf::Ref<ObjDragger> dragger;  // the item's own, looked up once on arrival
+    tf::Ref<tf::Rigidbody2D> body;
   };
   void Add(tf::GameObject& item);
   void Release(Held& held);

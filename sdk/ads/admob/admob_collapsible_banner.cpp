@@ -75,6 +75,7 @@ void AdmobCollapsibleBanner::LoadBanner() {
       BannerPositionName(bannerInfo.BannerPosition).find("Top") != std::string::npos ? "top" : "bottom";
   bannerView->LoadAd(request);
   bannerFlag = true;
+  AdsManager::BannerShowingMayHaveChanged();  // a collapsible unit counts as up once it asked
 }
 
 void AdmobCollapsibleBanner::ShowBanner() {

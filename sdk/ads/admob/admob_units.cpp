@@ -66,13 +66,15 @@ void AdmobBanner::LoadBanner() {
   bannerView = tf::AdmobBannerView::Create(adUnitId, size, AdmobPosition(bannerInfo.BannerPosition));
   bannerView->OnBannerAdLoadFailed.Add([this](tf::AdmobAdError error) {
     Lock lock(AdsLock());
-    isLoading = hasBanner = _isBannerActive = false;
+    isLoading = hasBanner = false;
+    SetBannerActive(false);
     Message::LogError(Tag::Admob, "Banner failed to load : " + error.GetMessage());
   });
   bannerView->OnBannerAdLoaded.Add([this] {
     Lock lock(AdsLock());
     isLoading = false;
-    hasBanner = _isBannerActive = true;
+    hasBanner = true;
+    SetBannerActive(true);
     Message::Log(Tag::Admob, "Banner ad loaded");
     if (AdsManager::BannerStatus) AdsManager::ShowBanner();
     else HideBanner();
@@ -87,13 +89,13 @@ void AdmobBanner::LoadBanner() {
 void AdmobBanner::ShowBanner() {
   Lock lock(AdsLock());
   if (bannerView) bannerView->Show();
-  _isBannerActive = true;
+  SetBannerActive(true);
   Message::Log(Tag::Admob, "Banner is showing");
 }
 
 void AdmobBanner::HideBanner() {
   Lock lock(AdsLock());
-  _isBannerActive = false;
+  SetBannerActive(false);
   if (bannerView) bannerView->Hide();
   Message::Log(Tag::Admob, "Banner is hidden");
 }
@@ -104,7 +106,8 @@ void AdmobBanner::DestroyBanner() {
     bannerView->Destroy();
     bannerView.reset();
   }
-  hasBanner = _isBannerActive = false;
+  hasBanner = false;
+  SetBannerActive(false);
   Message::Log(Tag::Admob, "Banner is destroyed");
 }
 

@@ -69,7 +69,8 @@ void ApplovinBanner::Initialize(const std::string& id) {
   }));
   events.OnAdLoadFailedEvent.Add(Mine(id, [this](const MaxErrorInfo& error) {
     Lock lock(AdsLock());
-    isLoading = hasBanner = _isBannerActive = false;
+    isLoading = hasBanner = false;
+    SetBannerActive(false);
     SetBannerAutoRefreshStatus(AutoRefresh::Disabled);
     HideBanner();
     Message::LogError(Tag::Applovin, "BANNER FAILED TO LOAD : " + error.message);
@@ -121,14 +122,14 @@ void ApplovinBanner::LoadBanner() {
 void ApplovinBanner::ShowBanner() {
   Lock lock(AdsLock());
   Message::Log(Tag::Applovin, "BANNER IS SHOWING");
-  _isBannerActive = true;
+  SetBannerActive(true);
   MaxSdk::ShowBanner(adUnitId);
 }
 
 void ApplovinBanner::HideBanner() {
   Lock lock(AdsLock());
   Message::Log(Tag::Applovin, "BANNER IS HIDDEN");
-  _isBannerActive = false;
+  SetBannerActive(false);
   MaxSdk::HideBanner(adUnitId);
 }
 

@@ -181,5 +181,55 @@ TEST_F(SpriteShapeMeshSpriteTest, EdgeSpritesRunOnAcrossJointsAndCloseOnAWholeSp
   }
 }
 
+// A shape rebuilt every step builds over its last mesh for the storage: whatever that mesh held
+// (another outline, other textures in another order, a fill), the result is the fresh build's.
+TEST_F(SpriteShapeMeshSpriteTest, RebuildingOverAnEarlierMeshGivesTheFreshMesh) {
+  auto red = Solid(40, 20, Red);
+  auto other = Solid(20, 20, Red);
+  Sprite a("a", red.get(), {0, 0, 40, 20}), b("b", other.get(), {0, 0, 20, 20});
+  SpriteShapeSpline loop, line;
+  for (int i = 0; i < 10; ++i) loop.AppendPoint({2 * std::cos(2 * Pi * i / 10), 1.5f * std::sin(2 * Pi * i / 10), 0});
+  line.SetPoints({{{-3, 0, 0}, L}, {{0, 1, 0}, C}, {{3, 0, 0}, L}});
+  struct Build {
+    const char* name;
+    const SpriteShapeSpline* spline;
+    bool closed, fill;
+    float edgeWidth;
+    std::vector<const Sprite*> sprites;
+  };
+  const Build builds[] = {
+      {"loop, two textures, filled", &loop, true, true, 0.5f, {&a, &b}},
+      {"line, textures the other way round", &line, false, false, 0.3f, {&b, &a}},
+      {"loop, filled, no edge", &loop, true, true, 0, {}},
+      {"loop, flat edge", &loop, true, false, 0.2f, {}},
+      {"loop, two textures, filled, again", &loop, true, true, 0.5f, {&a, &b}},
+  };
+  auto same = [](const ShapeMeshPart& x, const ShapeMeshPart& y) {
+    if (x.texture != y.texture || x.indices != y.indices || x.vertices.size() != y.vertices.size()) return false;
+    for (size_t i = 0; i < x.vertices.size(); ++i) {
+      const Vertex2D &p = x.vertices[i], &q = y.vertices[i];
+      if (p.position != q.position || p.uv != q.uv || p.color != q.color) return false;
+    }
+    return true;
+  };
+  SpriteShapeMesh reused;
+  for (const Build& build : builds) {
+    SCOPED_TRACE(build.name);
+    ShapeStyle style;
+    style.fill = build.fill;
+    style.edgeWidth = build.edgeWidth;
+    style.edgeSprites = build.sprites;
+    const std::vector<OutlinePoint> outline = build.spline->Sample(build.closed, 6);
+    std::vector<OutlinePoint> sampledInto{{{9, 9}, 2}};  // leftovers that must not survive
+    build.spline->Sample(build.closed, 6, sampledInto);
+    ASSERT_EQ(sampledInto.size(), outline.size());
+    BuildSpriteShapeMesh(sampledInto, build.closed, style, reused);
+    const SpriteShapeMesh fresh = BuildSpriteShapeMesh(outline, build.closed, style);
+    EXPECT_TRUE(same(reused.fill, fresh.fill)) << "fill";
+    ASSERT_EQ(reused.edge.size(), fresh.edge.size());
+    for (size_t i = 0; i < fresh.edge.size(); ++i) EXPECT_TRUE(same(reused.edge[i], fresh.edge[i])) << "edge part " << i;
+  }
+}
+
 }  // namespace
 }  // namespace tf

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <future>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/engine/engine.h"
@@ -63,6 +66,69 @@ TEST_F(ServiceClockTest, WorkPostedDuringAFrameWaitsForTheFrameEnd) {
   EXPECT_EQ(ran.load(), 0);
   Frames(1);
   EXPECT_EQ(ran.load(), 1);
+}
+
+// Frame ends before the earliest queued work is due skip the workers altogether; work that is
+// still queued behind work that ran, or that running work posts, must keep its own time.
+TEST_F(ServiceClockTest, EachTaskRunsAtTheFirstFrameEndThatReachesItsDueTime) {
+  ServiceWorker a("a"), b("b");
+  std::atomic<double> ranAt[4] = {-1, -1, -1, -1};
+  a.Post(0.30, [&] { ranAt[0] = ServiceClock::Now(); });
+  b.Post(0.10, [&] {
+    ranAt[1] = ServiceClock::Now();
+    a.Post(0.50, [&] { ranAt[2] = ServiceClock::Now(); });
+  });
+  b.Post(1.00, [&] { ranAt[3] = ServiceClock::Now(); });
+  const double due[4] = {0.30, 0.10, 0.60, 1.00};
+  RunFor(1.2);
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_GE(ranAt[i].load(), due[i] - 1e-9) << "ran before it was due";
+    EXPECT_LT(ranAt[i].load(), due[i] + 1.0 / 60 + 1e-9) << "not at the first frame end past its due time";
+  }
+}
+
+// Many posts from another thread while frames with nothing due go by: none may be left behind
+// by a frame end that read the earliest-due bound as the post was lowering it.
+TEST_F(ServiceClockTest, WorkPostedFromAnotherThreadDuringQuietFramesIsNeverLeftBehind) {
+  ServiceWorker worker("test");
+  constexpr int Posts = 300;
+  std::atomic<int> ran{0};
+  std::atomic<bool> done{false};
+  std::thread poster([&] {
+    for (int i = 0; i < Posts; ++i) worker.Post(i % 3 == 0 ? 0.0 : 0.05, [&] { ++ran; });
+    done = true;
+  });
+  while (!done) Frames(1);
+  poster.join();
+  RunFor(0.1);
+  EXPECT_EQ(ran.load(), Posts);
+  EXPECT_EQ(worker.Pending(), 0u);
+}
+
+// Window runs let workers go at their own pace: released work runs without waiting for a frame
+// end, and work that is not yet due stays queued however often the clock moves.
+TEST_F(ServiceClockTest, WindowRunsReleaseWorkAsTheClockReachesIt) {
+  ServiceWorker worker("test");
+  auto ranBy = [](std::future<void>& f) { return f.wait_for(std::chrono::seconds(30)) == std::future_status::ready; };
+  ServiceClock::Advance(1.0, false);
+  std::promise<void> late, marker, now;
+  std::atomic<bool> lateRan{false};
+  worker.Post(0.5, [&] {
+    lateRan = true;
+    late.set_value();
+  });
+  ServiceClock::Advance(1.4, false);
+  worker.Post(0, [&] { marker.set_value(); });  // runs in due order on the same thread
+  auto markerRan = marker.get_future();
+  ASSERT_TRUE(ranBy(markerRan));
+  EXPECT_FALSE(lateRan.load()) << "released before the clock reached it";
+  ServiceClock::Advance(1.5, false);
+  auto lateDone = late.get_future();
+  EXPECT_TRUE(ranBy(lateDone));
+  std::thread([&] { worker.Post(0, [&] { now.set_value(); }); }).join();
+  auto nowDone = now.get_future();
+  EXPECT_TRUE(ranBy(nowDone)) << "work due at once waits for nothing in a window run";
 }
 
 TEST_F(ServiceClockTest, JournalKeepsRowsInOrderFromAnyThreadAndInTheFile) {

@@ -97,6 +97,20 @@ TEST_F(AdsBehavioursTest, BannerBackgroundShowsWhileTheGameWantsABannerAndOneIsU
   Step(1);
   EXPECT_TRUE(background->activeSelf());
   EXPECT_EQ(log.Count(tf::LogType::Message, "Banner bg set to True"), 3) << "one handler after re-enabling";
+
+  // The banner going and coming back on the ads manager's side, with no word from the game.
+  AdsManager::HideAllBanners();  // as for an app-open ad
+  Step(1);
+  EXPECT_FALSE(background->activeSelf()) << "the banner went";
+  AdsManager::ResumeAllBanners();
+  Step(1);
+  EXPECT_TRUE(background->activeSelf()) << "the banner is back";
+  holder->SetActive(false);
+  AdsManager::HideAllBanners();
+  Step(1);
+  holder->SetActive(true);
+  Frames(1);
+  EXPECT_FALSE(background->activeSelf()) << "a change made while it was disabled is caught up";
 }
 
 TEST_F(AdsBehavioursTest, BannerBackgroundWithoutItsObjectLogsAndCarriesOn) {

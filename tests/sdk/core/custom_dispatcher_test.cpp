@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <future>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -62,6 +63,23 @@ TEST_F(DispatcherTest, ActionsQueuedByARunningActionRunInTheSameTick) {
   dispatcher.Enqueue([&] { ran.push_back("next"); });
   dispatcher.Tick();
   EXPECT_EQ(ran, (std::vector<std::string>{"outer", "next", "inner"}));
+  EXPECT_TRUE(dispatcher.IsIdle());
+}
+
+// A reader on another thread (a service waiting for the main thread to catch up) must not see
+// the dispatcher idle while a drain still has actions to run, queued before it or by it.
+TEST_F(DispatcherTest, IsNotIdleUntilTheDrainHasRunEverything) {
+  std::vector<bool> idleSeen;
+  auto note = [&] { idleSeen.push_back(std::async(std::launch::async, [&] { return dispatcher.IsIdle(); }).get()); };
+  dispatcher.Enqueue(note);
+  dispatcher.Enqueue([&] {
+    note();
+    dispatcher.Enqueue(note);
+  });
+  dispatcher.Enqueue(note);
+  EXPECT_FALSE(dispatcher.IsIdle());
+  dispatcher.Tick();
+  EXPECT_EQ(idleSeen, (std::vector<bool>{false, false, false, false}));
   EXPECT_TRUE(dispatcher.IsIdle());
 }
 

@@ -61,8 +61,6 @@ constexpr NotYetQuiet NotYetQuietLevels[] = {
     {"NoseHair1", "the premium-tool panel pulses its buttons with a new tween every pass"},
     {"LegShave1", "the premium-tool panel pulses its buttons with a new tween every pass"},
     {"KittenMilk1", "its hint hand starts new tweens every pass"},
-    {"Jelly1", "its soft shape never comes to rest, and each rebuilt sprite-shape mesh is new memory"},
-    {"Gum1", "its soft shape never comes to rest, and each rebuilt sprite-shape mesh is new memory"},
 };
 
 class LevelFrameAllocationTest : public ::testing::TestWithParam<std::string> {};
