@@ -60,7 +60,6 @@ constexpr NotYetQuiet NotYetQuietLevels[] = {
     {"HammerNail1", "the premium-tool panel pulses its buttons with a new tween every pass"},
     {"NoseHair1", "the premium-tool panel pulses its buttons with a new tween every pass"},
     {"LegShave1", "the premium-tool panel pulses its buttons with a new tween every pass"},
-    {"KittenMilk1", "its hint hand starts new tweens every pass"},
 };
 
 class LevelFrameAllocationTest : public ::testing::TestWithParam<std::string> {};
