@@ -34,14 +34,6 @@ class PlayingLevel : public MechanicsTest {
     MechanicsTest::SetUp();
     SdkBridge::Use(&quiet);
   }
-  /// The game scene playing `level`, run until its play has started.
-  bool StartPlay(const std::string& level) {
-    Application::SetContentPath(TF_CONTENT_DIR);
-    Engine::Initialize({});
-    MakeGameScene(level);
-    for (int frames = 0; !LevelPlay::Started() && frames < 400; ++frames) Frames(1);
-    return LevelPlay::Started();
-  }
   static Transform* Find(const char* path) { return LevelPlay::Root()->transform().Find(path); }
   SdkBridge::QuietBackend quiet;
 };
@@ -52,13 +44,10 @@ TEST_P(GoalContainmentTest, CountedItemsEndInsideTheGoalsPicture) {
   const ContainerCase& c = GetParam();
   auto solution = Solution::Load(Solution::FileOf(c.level));
   ASSERT_TRUE(solution);
-  ASSERT_TRUE(StartPlay(c.level));
+  ASSERT_NE(StartPlay(c.level), nullptr);
 
   PointerStepPlayer::Play(solution->steps);
-  const int before = Mechanics::LevelCompStarts();
-  for (int frames = 0; frames < (solution->steps.duration() + 5) * 60 && Mechanics::LevelCompStarts() == before; ++frames)
-    Frames(1);
-  ASSERT_GT(Mechanics::LevelCompStarts(), before) << c.level << " was not won";
+  ASSERT_TRUE(RunUntilWon(solution->steps.duration() + 5)) << c.level << " was not won";
 
   Transform* goal = Find(c.goal);
   ASSERT_TRUE(goal);
@@ -97,7 +86,7 @@ class PlayfieldTest : public PlayingLevel, public ::testing::WithParamInterface<
 TEST_P(PlayfieldTest, AnItemDroppedOnTheBannerStripStaysAboveIt) {
   constexpr float BannerTop = -9.2f;         // world y of the strip's top edge
   constexpr float ScreenHalfWidth = 5.07f;  // the narrowest shipped screen, 720 x 1560, at orthographic size 11
-  ASSERT_TRUE(StartPlay(GetParam().level));
+  ASSERT_NE(StartPlay(GetParam().level), nullptr);
   Transform* item = Find(GetParam().item);
   ASSERT_TRUE(item);
   const Vector3 from = item->position();

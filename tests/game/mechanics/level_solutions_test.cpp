@@ -46,19 +46,6 @@ class LevelSolutionTest : public MechanicsTest {
   }
   WatchingBackend watching;
 
-  /// A fresh engine with the game scene playing `level`, run until its play has started.
-  LevelManager* StartPlay(const std::string& level) {
-    Engine::Initialize({});
-    MakeGameScene(level);
-    for (int frames = 0; !LevelPlay::Started() && frames < 400; ++frames) Frames(1);
-    return LevelPlay::Started() ? LevelManager::instance : nullptr;
-  }
-  /// Runs until the level is won or `seconds` pass; whether it was won.
-  bool RunUntilWon(double seconds) {
-    const int before = Mechanics::LevelCompStarts();
-    for (int frames = 0; frames < seconds * 60 && Mechanics::LevelCompStarts() == before; ++frames) Frames(1);
-    return Mechanics::LevelCompStarts() > before;
-  }
   std::vector<std::string> Differences(const Solution& solution) {
     return SolutionCheck::Differences(solution.expect, *LevelPlay::Root(), SolutionCheck::LastWinner());
   }

@@ -1,7 +1,9 @@
 #include "tests/game/mechanics/mechanics_fixture.h"
 
 #include "game/flow/level_manager.h"
+#include "game/flow/level_play.h"
 #include "game/flow/main_controller.h"
+#include "game/mechanics/conventions.h"
 #include "game/mechanics/drag/obj_dragger.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
@@ -9,6 +11,7 @@
 #include "platform/engine/application.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/content_loader.h"
+#include "platform/engine/engine.h"
 #include "platform/engine/scene.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/resources.h"
@@ -38,6 +41,19 @@ void MechanicsTest::SetUp() {
 void MechanicsTest::TearDown() {
   EngineTest::TearDown();
   SdkBridge::Use(nullptr);
+}
+
+LevelManager* MechanicsTest::StartPlay(const std::string& levelName) {
+  Engine::Initialize({});
+  MakeGameScene(levelName);
+  for (int frames = 0; !LevelPlay::Started() && frames < 400; ++frames) Frames(1);
+  return LevelPlay::Started() ? LevelManager::instance : nullptr;
+}
+
+bool MechanicsTest::RunUntilWon(double seconds) {
+  const int before = Mechanics::LevelCompStarts();
+  for (int frames = 0; frames < seconds * 60 && Mechanics::LevelCompStarts() == before; ++frames) Frames(1);
+  return Mechanics::LevelCompStarts() > before;
 }
 
 void MechanicsTest::MakeGameScene(const std::string& levelName) {

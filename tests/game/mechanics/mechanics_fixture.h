@@ -26,6 +26,11 @@ class MechanicsTest : public EngineTest {
 
   /// The camera, the drag handle and a controller that plays `levelName` ("" plays none).
   void MakeGameScene(const std::string& levelName = "");
+  /// A fresh engine with the game scene playing the level resource `levelName`, run until its
+  /// play has started: its level manager, or null when play never started.
+  LevelManager* StartPlay(const std::string& levelName);
+  /// Runs frames until a level is won or `seconds` of game time pass; whether it was won.
+  bool RunUntilWon(double seconds);
   /// A level manager with a hint object and a drag sound, for mechanics tested without a level.
   LevelManager* MakeLevelManager();
   /// A weightless box at `position` with a body, a collider and an ObjDragger.

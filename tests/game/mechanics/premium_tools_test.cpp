@@ -72,18 +72,6 @@ class PremiumToolTest : public MechanicsTest, public ::testing::WithParamInterfa
     MechanicsTest::TearDown();
   }
 
-  LevelManager* StartPlay(const std::string& level) {
-    Engine::Initialize({});
-    MakeGameScene(level);
-    for (int frames = 0; !LevelPlay::Started() && frames < 400; ++frames) Frames(1);
-    return LevelPlay::Started() ? LevelManager::instance : nullptr;
-  }
-  /// Runs until the level is won or `seconds` pass (ads included); whether it was won.
-  bool RunUntilWon(double seconds) {
-    const int before = Mechanics::LevelCompStarts();
-    for (int frames = 0; frames < seconds * 60 && Mechanics::LevelCompStarts() == before; ++frames) Frames(1);
-    return Mechanics::LevelCompStarts() > before;
-  }
   static Solution Load(const std::filesystem::path& file) {
     auto solution = Solution::Load(file);
     EXPECT_TRUE(solution) << file;
