@@ -27,6 +27,8 @@ void FinalCol::OnTriggerEnter2D(tf::Collider2D& other) {
 }
 
 void FinalCol::TriggerData() {
+  // A goal that is switched off counts nothing, as its trigger hears nothing then.
+  if (!isActiveAndEnabled()) return;
   Pulse();
   Count();
 }

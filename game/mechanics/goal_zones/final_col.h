@@ -18,7 +18,8 @@ class FinalCol : public tf::Behaviour {
 
   void OnTriggerEnter2D(tf::Collider2D& other) override;
 
-  /// Counts one success that did not come through the trigger; after completion it only pulses. Main thread.
+  /// Counts one success that did not come through the trigger; after completion it only pulses.
+  /// Nothing while the zone is disabled or its object inactive. Main thread.
   void TriggerData();
   /// Hands the won level to the flow now, then fires completeEvent. Main thread.
   void CallLevelComplete();

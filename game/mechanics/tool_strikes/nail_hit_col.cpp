@@ -42,13 +42,18 @@ void NailHitCol::OnTriggerEnter2D(tf::Collider2D& other) {
   if (nailHitLevel) nailHitLevel->playHitSound();
   yPos -= SinkPerBlow;
   tf::Tweens::LocalMoveY(transform(), yPos, 0.1f);
-  Invoke("enableHit", 1.0f);
-  if (++counter >= 2) {
-    if (auto* collider = GetComponent<tf::Collider2D>()) tf::Destroy(collider);
-    if (nailHitLevel) nailHitLevel->NailHit();
-  } else {
-    onetime = false;
+  // Disarmed before anything else enters: a tool with two striking parts reports each of them
+  // for one blow, and only the first may count.
+  onetime = false;
+  if (++counter < 2) {
+    Invoke("enableHit", 1.0f);
+    return;
   }
+  // Driven home: it never re-arms, and none of its triggers hears a strike again. Its solid
+  // parts stay, so the head still stops the tool.
+  for (tf::Collider2D* collider : gameObject().GetComponents<tf::Collider2D>())
+    if (collider->isTrigger) tf::Destroy(collider);
+  if (nailHitLevel) nailHitLevel->NailHit();
 }
 
 void NailHitCol::enableHit() { onetime = true; }

@@ -1,6 +1,8 @@
 #pragma once
 // NailHitCol: a nail that the hammer drives in with two quick blows at least a second apart.
-// Each counted blow sinks the nail one step; the second also tells the level counter.
+// Each counted blow sinks the nail one step; the second also tells the level counter. One blow
+// counts once, however many striking parts of the tool enter together, and a driven nail takes
+// no more blows.
 
 #include "platform/engine/component.h"
 #include "platform/engine/object.h"
@@ -26,7 +28,7 @@ class NailHitCol : public tf::Behaviour {
 
   void OnEnable() override;
   void OnTriggerEnter2D(tf::Collider2D& other) override;
-  /// Re-arms the nail (scheduled 1 s after a counted blow). Main thread.
+  /// Re-arms the nail (scheduled 1 s after its first counted blow). Main thread.
   void enableHit();
 
  private:

@@ -3,6 +3,7 @@
 #include "game/flow/level_manager.h"
 #include "game/flow/main_controller.h"
 #include "game/mechanics/drag/blush_on_drag.h"
+#include "game/mechanics/drag/gravity_on_release.h"
 #include "game/mechanics/drag/hinge_joint_disable.h"
 #include "game/mechanics/drag/obj_dragger.h"
 #include "game/mechanics/drag/skin_col_check.h"
@@ -218,6 +219,25 @@ TEST_F(DragTest, HingeIsOffOnlyWhileHeld) {
   Release({2, 2});  // away from the door: the press still ends
   Frames(1);
   EXPECT_TRUE(hinge->enabled());
+}
+
+TEST_F(DragTest, AnItemWithGravityOnReleaseFloatsUntilLetGoThenFalls) {
+  ObjDragger* item = MakeDraggable("Strawberry", {0, 0});
+  item->gameObject().AddComponent<GravityOnRelease>();
+  auto* body = item->GetComponent<Rigidbody2D>();
+  RunFor(1.0);
+  EXPECT_NEAR(item->transform().position().y, 0, 1e-4) << "it fell before it was ever let go";
+
+  Press({0, 0});
+  MoveTo({2, 3});
+  RunFor(1.0);
+  EXPECT_EQ(body->gravityScale, 0) << "it fell while held";
+  Release({2, 3});
+  Frames(1);
+  EXPECT_EQ(body->gravityScale, 1);
+  const float releasedAt = item->transform().position().y;
+  RunFor(0.5);
+  EXPECT_LT(item->transform().position().y, releasedAt - 0.3f);
 }
 
 TEST_F(DragTest, BlushOnDragChasesThePointerAtFixedSpeed) {

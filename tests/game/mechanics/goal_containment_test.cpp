@@ -12,6 +12,7 @@
 #include "game/flow/level_play.h"
 #include "game/flow/solution.h"
 #include "game/mechanics/conventions.h"
+#include "game/mechanics/goal_zones/stawbary_col.h"
 #include "platform/engine/application.h"
 #include "platform/engine/game_object.h"
 #include "platform/input/pointer_steps.h"
@@ -74,6 +75,28 @@ INSTANTIATE_TEST_SUITE_P(ShippedGoals, GoalContainmentTest,
                                            ContainerCase{"Dirt1", "PlayScene/Bin", {"PlayScene/Dirt1", "PlayScene/Dirt2"}},
                                            ContainerCase{"Socks1", "PlayScene/Washer", {"PlayScene/Sock1", "PlayScene/Sock2"}}),
                          [](const auto& info) { return std::string(info.param.level) + "_" + std::to_string(info.index); });
+
+// Let go over the bowl rather than inside it, the strawberry drops in and counts there.
+TEST_F(PlayingLevel, AStrawberryLetGoAboveTheBowlFallsInAndWins) {
+  ASSERT_NE(StartPlay("Strawberry1"), nullptr);
+  Transform* bowl = Find("PlayScene/Bowl");
+  ASSERT_TRUE(bowl);
+  const Vector3 over = bowl->position() + Vector3{0, 4, 0};
+  const nlohmann::json document = {{"steps", nlohmann::json::array({
+      nlohmann::json{{"wait", 1.5}}, nlohmann::json{{"press", {-3, 5}}},
+      nlohmann::json{{"drag", {{over.x, over.y}}}, {"seconds", 0.7}}, nlohmann::json{{"wait", 0.5}},
+      nlohmann::json{{"release", true}}})}};
+  std::string error;
+  auto steps = PointerSteps::FromJson(document, error);
+  ASSERT_TRUE(steps) << error;
+  const int startsBefore = Mechanics::LevelCompStarts();
+  PointerStepPlayer::Play(*steps);
+  RunFor(steps->duration() - 0.05);
+  EXPECT_EQ(Mechanics::LevelCompStarts(), startsBefore) << "won while still held above the bowl";
+  EXPECT_TRUE(RunUntilWon(4)) << "the strawberry did not drop into the bowl";
+  EXPECT_EQ(Mechanics::LastCompletion().behaviour, "StawbaryCol");
+  EXPECT_EQ(bowl->gameObject().GetComponent<StawbaryCol>()->counter, 1);
+}
 
 struct DropCase {
   const char* level;

@@ -186,6 +186,34 @@ TEST_F(GoalZoneTest, TriggerDataCompletesOnceThenOnlyPulsesAndHapticsFollowTheSe
   }
 }
 
+TEST_F(GoalZoneTest, ASwitchedOffFinalColCountsNoTriggerData) {
+  struct Case {
+    const char* name;
+    std::function<void(FinalCol&, bool on)> switchTo;
+  };
+  const Case cases[] = {
+      {"zone disabled", [](FinalCol& z, bool on) { z.SetEnabled(on); }},
+      {"zone object inactive", [](FinalCol& z, bool on) { z.gameObject().SetActive(on); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Haptics::ClearRecorded();
+    const int before = Starts();
+    auto* zone = MakeZone<FinalCol>();
+    c.switchTo(*zone, false);
+    zone->TriggerData();
+    EXPECT_EQ(zone->counter, 0);
+    EXPECT_EQ(Pulses(), 0);
+    EXPECT_EQ(Starts() - before, 0);
+    c.switchTo(*zone, true);
+    zone->TriggerData();
+    EXPECT_EQ(Starts() - before, 1) << "switched on again, it counts";
+    Destroy(&zone->gameObject());
+    dragger->SetActive(true);
+    Frames(1);
+  }
+}
+
 TEST_F(GoalZoneTest, FinalColCallLevelCompleteFiresItsNotificationAfterTheHandOff) {
   auto* zone = MakeZone<FinalCol>();
   GameObject* flag = GameObject::Create("Flag");

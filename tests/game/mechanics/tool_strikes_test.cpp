@@ -101,6 +101,42 @@ TEST_F(ToolStrikeTest, NailSinksPerCountedBlowAndCountsOnTheLevelAfterItsSecond)
   EXPECT_FALSE(dragger->activeSelf());
 }
 
+// A tool with two striking parts (a mallet over the hammer's own face) reports both for one
+// blow; on a nail with two triggers each blow arrives four times.
+TEST_F(ToolStrikeTest, NailCountsOneBlowOnceWhateverTheToolsPartsAndTakesNoMoreWhenDriven) {
+  NailHitLevel* level = MakeNailLevel(5);
+  auto* nail = MakeTarget<NailHitCol>("Nail");
+  auto* secondTrigger = nail->gameObject().AddComponent<BoxCollider2D>();
+  secondTrigger->isTrigger = true;
+  secondTrigger->size = {1, 1};
+  Rigidbody2D* mallet = MakeTool("Mallet");
+  for (float x : {-0.3f, 0.3f}) {
+    GameObject* face = GameObject::Create("DetCol");
+    face->transform().SetParent(&mallet->transform());
+    face->transform().SetLocalPosition({x, 0, 0});
+    face->AddComponent<CircleCollider2D>()->radius = 0.2f;
+  }
+  nail->nailHitLevel = level;
+  nail->vilocity = mallet;
+  Frames(1);
+
+  Strike(*nail, {0, -14}, mallet);
+  EXPECT_EQ(nail->counter, 1);
+  EXPECT_EQ(level->hitCounter, 1);
+  RunFor(1.0);
+  Strike(*nail, {0, -14}, mallet);
+  EXPECT_EQ(nail->counter, 2);
+  EXPECT_EQ(level->hitCounter, 2);
+  EXPECT_EQ(level->currentHit, 1);
+
+  RunFor(2.0);
+  Strike(*nail, {0, -14}, mallet);
+  EXPECT_EQ(nail->counter, 2) << "a driven nail re-armed";
+  EXPECT_EQ(level->currentHit, 1);
+  for (Collider2D* collider : nail->gameObject().GetComponents<Collider2D>())
+    EXPECT_FALSE(collider->isTrigger) << "a driven nail still listens for blows";
+}
+
 TEST_F(ToolStrikeTest, StrikesBeyondTheLastClipReplayTheLastClip) {
   NailHitLevel* level = MakeNailLevel(3);
   level->hitSound = MakeSource("HammerSound", "sounds/hit.wav");
