@@ -47,6 +47,7 @@ void ItemSelectionPanel::Grant(int i) {
   level->HaveToShow = false;
   if (Panel) Panel->SetActive(false);
   tf::Debug::Log("hidePanel");
+  level->ShowRewardedHintButton();
   if (!onComp.empty()) onComp.Invoke();
 }
 
@@ -73,16 +74,21 @@ void ItemSelectionPanel::NoThanks() {
   if (LevelManager::instance) LevelManager::instance->HaveToShow = false;
   tf::Debug::Log("Em called 1");
   if (Panel) Panel->SetActive(false);
+  if (LevelManager::instance) LevelManager::instance->ShowRewardedHintButton();
 }
 
+// One sequence plays every pass, rather than each pass starting the next, and each pass's tweens
+// reuse the records of the last one's: the pulse takes no memory however long the offer is up.
+// It ends with the sequence, when the panel's object is deactivated.
 tf::Sequence ItemSelectionPanel::StartBtnsEffect() {
-  if (Tool1Card) tf::Tweens::Scale(*Tool1Card, 1.0f, 0.5f);
-  if (Tool2Card) tf::Tweens::Scale(*Tool2Card, 0.95f, 0.5f);
-  co_await tf::WaitSeconds(0.5f);
-  if (Tool2Card) tf::Tweens::Scale(*Tool2Card, 1.0f, 0.5f);
-  if (Tool1Card) tf::Tweens::Scale(*Tool1Card, 0.95f, 0.5f);
-  co_await tf::WaitSeconds(0.5f);
-  StartSequence(StartBtnsEffect());
+  for (;;) {
+    if (Tool1Card) tf::Tweens::Scale(*Tool1Card, 1.0f, 0.5f);
+    if (Tool2Card) tf::Tweens::Scale(*Tool2Card, 0.95f, 0.5f);
+    co_await tf::WaitSeconds(0.5f);
+    if (Tool2Card) tf::Tweens::Scale(*Tool2Card, 1.0f, 0.5f);
+    if (Tool1Card) tf::Tweens::Scale(*Tool1Card, 0.95f, 0.5f);
+    co_await tf::WaitSeconds(0.5f);
+  }
 }
 
 void ItemSelectionPanel::PulseCards() { StartSequence(StartBtnsEffect()); }

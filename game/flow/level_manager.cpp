@@ -64,18 +64,25 @@ tf::Sequence LevelManager::Playing(std::string levelStartValue) {
     SetShown(controller->PauseBtn, false);
     SetShown(controller->BackBtn, true);
   }
-  if (VisibleLevels() <= 2) {
-    SetShown(HintBtn, true);
-  } else if (!isHintActive && controller && controller->HintBtn) {
-    controller->HintBtn->gameObject().SetActive(true);
-  }
+  if (VisibleLevels() <= 2) SetShown(HintBtn, true);
   SetShown(StoryScene, false);
   SetShown(PlayScene, true);
+  ShowRewardedHintButton();
   if (!SplashObj::FromSelection)
     SdkBridge::SendLevelEvent("Main", VisibleLevels(), "Start");
   else if (_MainController::instance)
     SdkBridge::SendLevelEvent("Selection", _MainController::instance->lvlnum, "Start");
   SdkBridge::SendLevelEvent("Main", VisibleLevels(), levelStartValue);
+}
+
+void LevelManager::ShowRewardedHintButton() {
+  _MainController* controller = _MainController::instance;
+  if (!controller || !controller->HintBtn || VisibleLevels() <= 2 || isHintActive) return;
+  if (PlayScene && !PlayScene->activeSelf()) return;
+  // The tool panel is a modal choice: a second video offer beside it, over its backdrop, would
+  // compete with it, so the button waits until the panel closes.
+  if (HaveToShow && UnlockItemPanel) return;
+  controller->HintBtn->gameObject().SetActive(true);
 }
 
 tf::Sequence LevelManager::ShowToolsPanel() {

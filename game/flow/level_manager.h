@@ -61,6 +61,10 @@ class LevelManager : public tf::Behaviour {
 
   /// Whether play has started in this level.
   bool IsPlaying() const { return isLevelPlayingActive; }
+  /// Shows the controller's rewarded-hint button once the play scene is up, from the third level
+  /// on, unless this level keeps it hidden (isHintActive) or its tool-choice panel is still
+  /// offered; the panel calls it again when it closes. Main thread.
+  void ShowRewardedHintButton();
 
  private:
   tf::Sequence ShowToolsPanel();

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "platform/engine/transform.h"
 #include "platform/tween/tween.h"
+#include "platform/tween/tween_pool.h"
 #include "platform/tween/tween_state.h"
 
 namespace tf {
@@ -18,16 +20,27 @@ struct PositionAccess {
   void Set(Vector3 v) const { local ? t->SetLocalPosition(v) : t->SetPosition(v); }
 };
 
+// One axis of a world or local position, packed into two words so that the accessors fit inside
+// their std::function and starting the tween allocates nothing.
+struct AxisAccess {
+  Transform* t;
+  std::uint8_t axis;
+  bool local;
+  float& In(Vector3& p) const { return axis == 0 ? p.x : axis == 1 ? p.y : p.z; }
+  Vector3 Get() const { return local ? t->localPosition() : t->position(); }
+  void Set(Vector3 v) const { local ? t->SetLocalPosition(v) : t->SetPosition(v); }
+};
+
 // One axis only; the other axes are read at every step so they stay free for other movers.
 Tween MoveAxis(Transform& transform, bool local, int axis, float end, float duration) {
-  PositionAccess at{&transform, local};
-  auto get = [at, axis] {
+  const AxisAccess at{&transform, static_cast<std::uint8_t>(axis), local};
+  auto get = [at] {
     Vector3 p = at.Get();
-    return axis == 0 ? p.x : axis == 1 ? p.y : p.z;
+    return at.In(p);
   };
-  auto set = [at, axis](float v) {
+  auto set = [at](float v) {
     Vector3 p = at.Get();
-    (axis == 0 ? p.x : axis == 1 ? p.y : p.z) = v;
+    at.In(p) = v;
     at.Set(p);
   };
   return Tweens::To<float>(Ref<Object>(&transform), get, set, end, duration);
@@ -206,11 +219,11 @@ Tween Tweens::LocalMoveY(Transform& t, float end, float duration) { return MoveA
 Tween Tweens::LocalMoveZ(Transform& t, float end, float duration) { return MoveAxis(t, true, 2, end, duration); }
 
 Tween Tweens::Rotate(Transform& t, Vector3 endDegrees, float duration, RotateMode mode) {
-  return Add(std::make_shared<RotateTween>(&t, false, endDegrees, mode), Ref<Object>(&t), duration);
+  return Add(detail::TweenPool::New<RotateTween>(&t, false, endDegrees, mode), Ref<Object>(&t), duration);
 }
 
 Tween Tweens::LocalRotate(Transform& t, Vector3 endDegrees, float duration, RotateMode mode) {
-  return Add(std::make_shared<RotateTween>(&t, true, endDegrees, mode), Ref<Object>(&t), duration);
+  return Add(detail::TweenPool::New<RotateTween>(&t, true, endDegrees, mode), Ref<Object>(&t), duration);
 }
 
 Tween Tweens::Scale(Transform& t, float end, float duration) { return Scale(t, Vector3{end, end, end}, duration); }
@@ -226,19 +239,19 @@ Tween Tweens::ScaleY(Transform& t, float end, float duration) { return ScaleAxis
 Tween Tweens::ScaleZ(Transform& t, float end, float duration) { return ScaleAxis(t, 2, end, duration); }
 
 Tween Tweens::Path(Transform& t, std::vector<Vector3> waypoints, float duration, PathOptions options) {
-  return Add(std::make_shared<PathTween>(&t, false, std::move(waypoints), options), Ref<Object>(&t), duration);
+  return Add(detail::TweenPool::New<PathTween>(&t, false, std::move(waypoints), options), Ref<Object>(&t), duration);
 }
 
 Tween Tweens::LocalPath(Transform& t, std::vector<Vector3> waypoints, float duration, PathOptions options) {
-  return Add(std::make_shared<PathTween>(&t, true, std::move(waypoints), options), Ref<Object>(&t), duration);
+  return Add(detail::TweenPool::New<PathTween>(&t, true, std::move(waypoints), options), Ref<Object>(&t), duration);
 }
 
 Tween Tweens::Jump(Transform& t, Vector3 end, float jumpPower, int numJumps, float duration) {
-  return Add(std::make_shared<JumpTween>(&t, false, end, jumpPower, numJumps), Ref<Object>(&t), duration);
+  return Add(detail::TweenPool::New<JumpTween>(&t, false, end, jumpPower, numJumps), Ref<Object>(&t), duration);
 }
 
 Tween Tweens::LocalJump(Transform& t, Vector3 end, float jumpPower, int numJumps, float duration) {
-  return Add(std::make_shared<JumpTween>(&t, true, end, jumpPower, numJumps), Ref<Object>(&t), duration);
+  return Add(detail::TweenPool::New<JumpTween>(&t, true, end, jumpPower, numJumps), Ref<Object>(&t), duration);
 }
 
 }  // namespace tf

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
-#include <iterator>
 
 #include "platform/engine/camera.h"
 #include "platform/engine/component.h"
@@ -11,11 +10,13 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/time.h"
+#include "platform/tween/tween_pool.h"
 #include "platform/tween/tween_state.h"
 
 namespace tf {
 namespace {
 
+using detail::TweenPool;
 using detail::TweenState;
 using detail::TweenStep;
 
@@ -28,15 +29,18 @@ Ease defaultEase = Ease::OutQuad;
 // sweep after the update loop, so that callbacks may kill, complete or create tweens while the
 // lists are being walked; indices therefore stay put while `updateDepth` is above 0, but
 // creating a tween may move `steps`, so no reference into it is held across code that may.
-std::vector<std::shared_ptr<TweenState>> running;
+// The records are the pool's; the lists keep their capacity, so steady starts do not grow them.
+std::vector<TweenState*> running;
 std::vector<TweenStep> steps;
+// The records that the last sweep took off the lists, kept for their capacity.
+std::vector<TweenState*> ended;
 int updateDepth = 0;
 // Whether some running tween may have ended since the last sweep; most frames end none, and then
 // the sweep does not walk the lists a second time.
 bool needsSweep = false;
 
 // Whether the tween behind a handle is still running.
-bool Running(const TweenState& s) { return s.index != TweenState::Gone && steps[s.index].IsActive(); }
+bool IsRunning(const TweenState& s) { return s.index != TweenState::Gone && steps[s.index].IsActive(); }
 
 void MarkDead(size_t i) {
   steps[i].life = &TweenStep::Ended;
@@ -76,7 +80,7 @@ bool EndsBackward(const TweenState& s) {
   return s.loopType == LoopType::Yoyo && s.loops > 0 && (s.loops - 1) % 2 == 1;
 }
 
-void RunCallback(std::function<void()>& callback) {
+void RunCallback(TweenCallback& callback) {
   if (!callback) return;
   auto run = std::move(callback);
   try {
@@ -99,6 +103,26 @@ void Finish(size_t i) {
   MarkDead(i);
   RunCallback(s.onComplete);
 }
+
+// A fade: only the alpha is the tweened value, so a colour tween on the same target may run
+// alongside and the other channels are read afresh at every step.
+class AlphaTween final : public TweenState {
+ public:
+  AlphaTween(std::function<Color()> getter, std::function<void(Color)> setter, float end)
+      : getter_(std::move(getter)), setter_(std::move(setter)), end_(end) {}
+  void Begin() override { start_ = getter_().a; }
+  void Apply(float e) override {
+    Color c = getter_();
+    c.a = Lerp(start_, end_, e);
+    setter_(c);
+  }
+
+ private:
+  std::function<Color()> getter_;
+  std::function<void(Color)> setter_;
+  float start_ = 0;
+  float end_;
+};
 
 // The step of a tween that starts, ends a loop or finishes on it; Tweens::Update takes every
 // other step itself.
@@ -129,26 +153,36 @@ bool Matches(size_t i, const Object* target) {
   return steps[i].IsActive() && target && (running[i]->target.get() == target || running[i]->owner.get() == target);
 }
 
-// Drops the tweens that have ended from both lists, keeping the order of the others.
+// Drops the tweens that have ended from both lists, keeping the order of the others, and frees
+// their records.
 void Sweep() {
   if (updateDepth > 0 || !needsSweep) return;
-  needsSweep = false;
-  size_t kept = 0;
-  for (size_t i = 0; i < steps.size(); ++i) {
-    if (!steps[i].IsActive()) continue;
-    if (kept != i) {
-      steps[kept] = steps[i];
-      std::swap(running[kept], running[i]);
+  // Held while the records are freed: their captures may run code that kills tweens, which then
+  // waits for the next round here instead of sweeping inside this one.
+  ++updateDepth;
+  while (needsSweep) {
+    needsSweep = false;
+    size_t kept = 0;
+    for (size_t i = 0; i < steps.size(); ++i) {
+      if (!steps[i].IsActive()) {
+        running[i]->index = TweenState::Gone;
+        ended.push_back(running[i]);
+        continue;
+      }
+      if (kept != i) {
+        steps[kept] = steps[i];
+        running[kept] = running[i];
+      }
+      running[kept]->index = kept;
+      ++kept;
     }
-    running[kept]->index = kept;
-    ++kept;
+    running.resize(kept);
+    steps.resize(kept);
+    // Freed only once the lists are whole again: a callback's captures may run code as they go.
+    for (size_t i = 0; i < ended.size(); ++i) TweenPool::Free(ended[i]);
+    ended.clear();
   }
-  for (size_t i = kept; i < running.size(); ++i) running[i]->index = TweenState::Gone;
-  // Released only once the lists are whole again: a callback's captures may run code as they go.
-  std::vector<std::shared_ptr<TweenState>> ended(std::make_move_iterator(running.begin() + kept),
-                                                 std::make_move_iterator(running.end()));
-  running.resize(kept);
-  steps.resize(kept);
+  --updateDepth;
 }
 
 // Ends tween i, completing it or not, with the sweep held off: a completion callback may start
@@ -169,9 +203,18 @@ class TweenModule final : public EngineModule {
 
  private:
   static void Reset() {
-    running.clear();
-    steps.clear();
+    updateDepth = 0;
+    // Tweens that freed captures start meanwhile are ended in the next round.
+    while (!running.empty()) {
+      for (TweenStep& step : steps) step.life = &TweenStep::Ended;
+      needsSweep = true;
+      Sweep();
+    }
     needsSweep = false;
+    TweenPool::Clear();
+    running = {};
+    steps = {};
+    ended = {};
     defaultEase = Ease::OutQuad;
   }
 };
@@ -192,18 +235,25 @@ void detail::ValueTween<Quaternion>::Apply(float e) { setter_(Quaternion::Slerp(
 
 // --- Handle ---------------------------------------------------------------------------------
 
+Tween::Tween(const TweenState& state) : slot_(state.slot), serial_(state.serial) {}
+
+TweenState* Tween::Running() const {
+  TweenState* s = serial_ ? TweenPool::Find(slot_, serial_) : nullptr;
+  return s && IsRunning(*s) ? s : nullptr;
+}
+
 Tween& Tween::SetEase(Ease ease) {
-  if (auto s = state_.lock(); s && Running(*s)) steps[s->index].ease = static_cast<std::uint8_t>(ease);
+  if (TweenState* s = Running()) steps[s->index].ease = static_cast<std::uint8_t>(ease);
   return *this;
 }
 
 Tween& Tween::SetDelay(float seconds) {
-  if (auto s = state_.lock(); s && Running(*s) && !s->begun) s->delay = std::max(0.0f, seconds);
+  if (TweenState* s = Running(); s && !s->begun) s->delay = std::max(0.0f, seconds);
   return *this;
 }
 
 Tween& Tween::SetLoops(int count, LoopType type) {
-  if (auto s = state_.lock(); s && Running(*s)) {
+  if (TweenState* s = Running()) {
     s->loops = count < 0 ? -1 : std::max(1, count);
     s->loopType = type;
     SetBackward(*s, steps[s->index]);
@@ -211,29 +261,26 @@ Tween& Tween::SetLoops(int count, LoopType type) {
   return *this;
 }
 
-Tween& Tween::OnComplete(std::function<void()> callback) {
-  if (auto s = state_.lock(); s && Running(*s)) s->onComplete = std::move(callback);
+Tween& Tween::OnComplete(TweenCallback callback) {
+  if (TweenState* s = Running()) s->onComplete = std::move(callback);
   return *this;
 }
 
 Tween& Tween::SetRealTime(bool realTime) {
-  if (auto s = state_.lock(); s && Running(*s)) steps[s->index].realTime = realTime;
+  if (TweenState* s = Running()) steps[s->index].realTime = realTime;
   return *this;
 }
 
 void Tween::Kill(bool complete) {
-  auto s = state_.lock();
-  if (!s || !Running(*s)) return;
-  ++updateDepth;
+  TweenState* s = Running();
+  if (!s) return;
+  ++updateDepth;  // keeps the record, and the indices, in place while its callback runs
   End(s->index, complete);
   --updateDepth;
   Sweep();
 }
 
-bool Tween::IsActive() const {
-  auto s = state_.lock();
-  return s && Running(*s);
-}
+bool Tween::IsActive() const { return Running() != nullptr; }
 
 // --- Facade ---------------------------------------------------------------------------------
 
@@ -242,11 +289,14 @@ void Tweens::SetDefaultEase(Ease ease) { defaultEase = ease; }
 
 namespace {
 
-// Puts a tween at the end of the running lists, owned by `target`; false for a null target,
-// which would end the tween before it starts.
-bool Start(const std::shared_ptr<TweenState>& state, Ref<Object> target, float duration, TweenStep step) {
+// Puts a tween at the end of the running lists, owned by `target`. A null target would end the
+// tween before it starts: its record is freed and the handle is empty.
+bool Start(TweenState* state, Ref<Object> target, float duration, TweenStep step) {
   Object* t = target.get();
-  if (!t) return false;
+  if (!t) {
+    TweenPool::Free(state);
+    return false;
+  }
   state->owner = target;
   if (auto* component = dynamic_cast<Component*>(t)) state->owner = Ref<Object>(&component->gameObject());
   step.life = t->LifeCell().get();
@@ -262,8 +312,8 @@ bool Start(const std::shared_ptr<TweenState>& state, Ref<Object> target, float d
 
 }  // namespace
 
-Tween Tweens::Add(std::shared_ptr<TweenState> state, Ref<Object> target, float duration) {
-  return Start(state, std::move(target), duration, {}) ? Tween(state) : Tween();
+Tween Tweens::Add(TweenState* state, Ref<Object> target, float duration) {
+  return Start(state, std::move(target), duration, {}) ? Tween(*state) : Tween();
 }
 
 Tween Tweens::AddMove(Transform& transform, bool local, Vector3 end, float duration) {
@@ -271,15 +321,15 @@ Tween Tweens::AddMove(Transform& transform, bool local, Vector3 end, float durat
   step.kind = local ? TweenStep::Kind::LocalMove : TweenStep::Kind::WorldMove;
   step.transform = &transform;
   step.end = end;
-  auto state = std::make_shared<TweenState>();
-  return Start(state, Ref<Object>(&transform), duration, step) ? Tween(state) : Tween();
+  TweenState* state = TweenPool::New<TweenState>();
+  return Start(state, Ref<Object>(&transform), duration, step) ? Tween(*state) : Tween();
 }
 
 template <TweenValue T>
 Tween Tweens::To(Ref<Object> target, std::type_identity_t<std::function<T()>> getter,
                  std::type_identity_t<std::function<void(T)>> setter, T end, float duration) {
   if (!getter || !setter) return Tween();
-  return Add(std::make_shared<detail::ValueTween<T>>(std::move(getter), std::move(setter), end), std::move(target),
+  return Add(TweenPool::New<detail::ValueTween<T>>(std::move(getter), std::move(setter), end), std::move(target),
              duration);
 }
 template Tween Tweens::To<float>(Ref<Object>, std::function<float()>, std::function<void(float)>, float, float);
@@ -294,14 +344,7 @@ template Tween Tweens::To<Quaternion>(Ref<Object>, std::function<Quaternion()>, 
 Tween Tweens::ToAlpha(Ref<Object> target, std::function<Color()> getter, std::function<void(Color)> setter,
                       float alpha, float duration) {
   if (!getter || !setter) return Tween();
-  // The alpha alone is the tweened value, so a colour tween on the same target may run alongside.
-  std::function<float()> get = [getter] { return getter().a; };
-  std::function<void(float)> set = [getter, setter](float a) {
-    Color c = getter();
-    c.a = a;
-    setter(c);
-  };
-  return To<float>(std::move(target), std::move(get), std::move(set), alpha, duration);
+  return Add(TweenPool::New<AlphaTween>(std::move(getter), std::move(setter), alpha), std::move(target), duration);
 }
 
 Tween Tweens::OrthoSize(Camera& camera, float end, float duration) {

@@ -21,11 +21,15 @@
 // - The completion callback runs once, in the tween phase, after the end value has been written.
 //   A tween killed without completing never calls it.
 // - A duration of 0 or less writes the end value at the tween's first update and completes.
+// - An ended tween's record and list places are reused by later tweens, so starting tweens in a
+//   steady state takes no memory from the heap, accessors and completion callbacks included as
+//   long as their captures are small (a few pointers or Refs). Paths and typewriters still copy
+//   the waypoints and text they are given.
 // All of this is main-thread only.
 
 #include <concepts>
+#include <cstdint>
 #include <functional>
-#include <memory>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -33,6 +37,7 @@
 #include "platform/engine/math.h"
 #include "platform/engine/object.h"
 #include "platform/tween/ease.h"
+#include "platform/tween/tween_callback.h"
 
 namespace tf {
 
@@ -72,7 +77,8 @@ concept TweenValue = std::same_as<T, float> || std::same_as<T, Vector2> || std::
                      std::same_as<T, Color> || std::same_as<T, Quaternion>;
 
 /// A handle on one tween. Copies share the tween; the handle reads as inactive once the tween
-/// has completed, been killed or lost its target. Calls on an inactive handle do nothing.
+/// has completed, been killed or lost its target, and stays so when a later tween reuses the
+/// ended one's record. Calls on an inactive handle do nothing.
 class Tween {
  public:
   /// An empty handle, inactive.
@@ -86,7 +92,8 @@ class Tween {
   /// each; with Yoyo every other loop plays backward, so an even count ends at the start value.
   Tween& SetLoops(int count, LoopType type = LoopType::Restart);
   /// Called once when the tween completes (not when killed or when its target is destroyed).
-  Tween& OnComplete(std::function<void()> callback);
+  /// The callable and its captures are destroyed once the tween has ended.
+  Tween& OnComplete(TweenCallback callback);
   /// Runs on unscaled time, so it keeps going while Time::timeScale() is 0.
   Tween& SetRealTime(bool realTime = true);
 
@@ -102,8 +109,11 @@ class Tween {
 
  private:
   friend class Tweens;
-  explicit Tween(std::weak_ptr<detail::TweenState> state) : state_(std::move(state)) {}
-  std::weak_ptr<detail::TweenState> state_;
+  explicit Tween(const detail::TweenState& state);
+  // The running record this handle names, or null.
+  detail::TweenState* Running() const;
+  std::uint32_t slot_ = 0;
+  std::uint64_t serial_ = 0;  // 0: no tween
 };
 
 class Tweens {
@@ -197,7 +207,8 @@ class Tweens {
   static void Update(float deltaTime, float unscaledDeltaTime);
 
  private:
-  static Tween Add(std::shared_ptr<detail::TweenState> state, Ref<Object> target, float duration);
+  /// Runs a record made by detail::TweenPool::New; a null target frees it and gives no tween.
+  static Tween Add(detail::TweenState* state, Ref<Object> target, float duration);
   /// Add for a move, whose values the update loop keeps in its own records.
   static Tween AddMove(Transform& transform, bool local, Vector3 end, float duration);
 };

@@ -10,6 +10,7 @@
 #include "platform/engine/transform.h"
 #include "platform/tween/ease.h"
 #include "platform/tween/tween.h"
+#include "platform/tween/tween_callback.h"
 
 namespace tf::detail {
 
@@ -64,6 +65,10 @@ class TweenState {
   /// Position in the running lists (kept up to date when they are compacted); Gone once the
   /// tween has left them.
   size_t index = Gone;
+  /// Where the record lives in the pool and which of the tweens that lived there it is, for
+  /// handles (set by TweenPool).
+  std::uint32_t slot = 0;
+  std::uint64_t serial = 0;
   long long completedLoops = 0;
   float duration = 0;
   float delay = 0;
@@ -73,7 +78,7 @@ class TweenState {
   Ref<Object> target;
   /// The GameObject of a component target (the target itself otherwise), for Kill by object.
   Ref<Object> owner;
-  std::function<void()> onComplete;
+  TweenCallback onComplete;
 };
 
 /// A value read through a getter at the start and written through a setter every step.

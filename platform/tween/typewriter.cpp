@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/tween/tween.h"
+#include "platform/tween/tween_pool.h"
 #include "platform/tween/tween_state.h"
 
 namespace tf {
@@ -110,7 +111,7 @@ std::string TypewriterText::Prefix(int count) const {
 Tween Tweens::Typewriter(Ref<Object> target, std::function<void(const std::string&)> setter, std::string text,
                          float duration, bool richText) {
   if (!setter) return Tween();
-  return Add(std::make_shared<TypewriterTween>(std::move(setter), std::move(text), richText), std::move(target),
+  return Add(detail::TweenPool::New<TypewriterTween>(std::move(setter), std::move(text), richText), std::move(target),
              duration);
 }
 

@@ -1,5 +1,7 @@
 #include "tests/game/flow/flow_fixture.h"
 
+#include <functional>
+
 #include "game/flow/item_selection_panel.h"
 #include "game/flow/play_sound.h"
 #include "platform/audio/audio_clip.h"
@@ -20,21 +22,26 @@ TEST_F(LevelManagerTest, StartOfPlayShowsTheRightHintAndToolPanel) {
     int visible;
     bool toolsInSecondLevel;
     bool hintActive;
+    bool offersTools;
     bool levelHint, rewardedHint, toolPanel;
   };
+  // The rewarded-hint button never shows beside the tool panel: it waits for the panel to close.
   const Case cases[] = {
-      {1, true, false, true, false, true},
-      {2, true, false, true, false, true},
-      {2, false, false, true, false, false},
-      {3, false, false, false, true, true},
-      {3, true, true, false, false, true},
+      {1, true, false, true, true, false, true},
+      {2, true, false, true, true, false, true},
+      {2, false, false, true, true, false, false},
+      {3, false, false, true, false, false, true},
+      {3, false, false, false, false, true, false},
+      {3, true, true, true, false, false, true},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(::testing::Message() << "progress " << c.visible << " tools " << c.toolsInSecondLevel);
+    SCOPED_TRACE(::testing::Message() << "progress " << c.visible << " tools " << c.toolsInSecondLevel
+                                      << " offered " << c.offersTools);
     InGameRemoteSettings::ShowToolsInSecondLevel.SetDefault(c.toolsInSecondLevel);
     SetProgress(1, c.visible);
     StartGameScene();
     LevelManager::instance->isHintActive = c.hintActive;
+    LevelManager::instance->HaveToShow = c.offersTools;
     RunFor(3.7);
     ASSERT_TRUE(LevelManager::instance->IsPlaying());
     EXPECT_TRUE(Shown("Play"));
@@ -48,6 +55,7 @@ TEST_F(LevelManagerTest, StartOfPlayShowsTheRightHintAndToolPanel) {
 TEST_F(LevelManagerTest, RewardedHintShowsTheLevelsHintOnlyWhenGranted) {
   SetProgress(4, 4);
   StartGameScene();
+  LevelManager::instance->HaveToShow = false;  // no tool panel to wait for
   RunFor(3.7);
   _MainController::instance->HintButton();
   EXPECT_FALSE(Shown("LevelHint"));
@@ -72,6 +80,7 @@ TEST_F(LevelManagerTest, TheHintPromptShowsWithTheRewardedHintButtonUntilAHintIs
     SetProgress(1, c.visible);
     sdk.grantRewards = false;
     StartGameScene();
+    LevelManager::instance->HaveToShow = false;  // no tool panel to wait for
     EXPECT_FALSE(Shown("HintHand"));
     EXPECT_FALSE(Shown("HintDarkBackground"));
     RunFor(3.7);
@@ -84,6 +93,43 @@ TEST_F(LevelManagerTest, TheHintPromptShowsWithTheRewardedHintButtonUntilAHintIs
     _MainController::instance->HintButton();
     EXPECT_FALSE(_MainController::instance->hintHand->activeSelf());
     EXPECT_FALSE(_MainController::instance->HintDarkBackground->activeSelf());
+  }
+}
+
+// The rewarded-hint button and its prompt stay away while the tool panel is offered and come up
+// when it closes, whichever way it closes; a video that is not granted leaves both as they were.
+TEST_F(LevelManagerTest, TheRewardedHintButtonWaitsForTheToolPanelToClose) {
+  struct Case {
+    const char* name;
+    int visible;
+    bool hintActive;
+    std::function<void(ItemSelectionPanel&)> close;
+    bool rewardedHint;
+  };
+  const Case cases[] = {
+      {"declined", 3, false, [](ItemSelectionPanel& p) { p.NoThanks(); }, true},
+      {"tool granted", 3, false, [this](ItemSelectionPanel& p) { sdk.grantRewards = true; p.SelectTool(0); }, true},
+      {"a free-hint level", 2, false, [](ItemSelectionPanel& p) { p.NoThanks(); }, false},
+      {"a level that keeps it hidden", 3, true, [](ItemSelectionPanel& p) { p.NoThanks(); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    InGameRemoteSettings::ShowToolsInSecondLevel.SetDefault(true);
+    SetProgress(1, c.visible);
+    sdk.grantRewards = false;
+    StartGameScene();
+    LevelManager::instance->isHintActive = c.hintActive;
+    RunFor(3.8);
+    auto* panel = GameObject::Find("ToolPanel")->GetComponent<ItemSelectionPanel>();
+    EXPECT_FALSE(Shown("RewardedHint"));
+    EXPECT_FALSE(Shown("HintHand"));
+    panel->SelectTool(0);  // not granted: the offer stays, and so does the wait
+    EXPECT_TRUE(Shown("ToolPanel"));
+    EXPECT_FALSE(Shown("RewardedHint"));
+    c.close(*panel);
+    EXPECT_FALSE(Shown("ToolPanel"));
+    EXPECT_EQ(Shown("RewardedHint"), c.rewardedHint);
+    EXPECT_EQ(Shown("HintHand"), c.rewardedHint);
   }
 }
 

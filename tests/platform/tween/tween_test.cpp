@@ -380,5 +380,75 @@ TEST_F(TweenTest, ZeroDurationLandsAtOnceAndNullTargetsMakeNoTween) {
   none.SetEase(Ease::Linear).Kill(true);  // inert, not a crash
 }
 
+TEST_F(TweenTest, AnEndedTweensHandleNeverReachesTheTweenThatReusesItsRecord) {
+  // Each way of ending leaves a record that the next tween of the same kind takes over; the old
+  // handle must stay inert rather than drive, kill or complete the newcomer.
+  struct Case {
+    const char* how;
+    void (*end)(Tween&, Transform&);
+  };
+  const Case cases[] = {
+      {"killed", [](Tween& tween, Transform&) { tween.Kill(); }},
+      {"completed", [](Tween& tween, Transform&) { tween.Complete(); }},
+      {"killed by target", [](Tween&, Transform& t) { Tweens::Kill(&t); }},
+      {"ran out", [](Tween&, Transform&) {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    Transform& old = Make("old");
+    Transform& next = Make("next");
+    Tween stale = Tweens::LocalMoveX(old, 1, 0.25f).SetEase(Ease::Linear);
+    c.end(stale, old);
+    Frames(20);
+    ASSERT_FALSE(stale.IsActive());
+    int calls = 0;
+    Tween fresh = Tweens::LocalMoveX(next, 10, 1).SetEase(Ease::Linear);
+    stale.SetEase(Ease::InQuad).SetLoops(3).OnComplete([&] { ++calls; }).SetDelay(2);
+    stale.Kill(true);
+    EXPECT_FALSE(stale.IsActive());
+    EXPECT_TRUE(fresh.IsActive());
+    EXPECT_FLOAT_EQ(X(next), 0) << "the stale handle completed the new tween";
+    Frames(30);
+    EXPECT_NEAR(X(next), 5, 1e-3) << "the stale handle changed the new tween's ease or delay";
+    Frames(30);
+    EXPECT_FALSE(fresh.IsActive()) << "the stale handle changed the new tween's loops";
+    EXPECT_EQ(calls, 0);
+  }
+}
+
+TEST_F(TweenTest, AnEndedTweenLetsGoOfItsCapturesAtOnce) {
+  // Records are kept for reuse, but what a tween's accessors and callback hold is released when
+  // the tween ends, as if the record itself had gone.
+  struct Case {
+    const char* how;
+    void (*end)(Tween&, GameObject*);
+  };
+  const Case cases[] = {
+      {"completed", [](Tween& tween, GameObject*) { tween.Complete(); }},
+      {"killed", [](Tween& tween, GameObject*) { tween.Kill(); }},
+      {"target destroyed", [](Tween&, GameObject* obj) { Destroy(obj); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    GameObject* obj = GameObject::Create("held");
+    auto* tint = obj->AddComponent<Tint>();
+    auto inAccessor = std::make_shared<int>(0);
+    auto inCallback = std::make_shared<int>(0);
+    std::weak_ptr<int> accessorWatch = inAccessor, callbackWatch = inCallback;
+    Tween tween = Tweens::To<float>(
+                      tint, [tint, inAccessor] { return tint->color.r; },
+                      [tint](float r) { tint->color.r = r; }, 0, 1)
+                      .OnComplete([inCallback] { ++*inCallback; });
+    inAccessor.reset();
+    inCallback.reset();
+    Frames(2);
+    ASSERT_FALSE(accessorWatch.expired());
+    c.end(tween, obj);
+    Frames(2);
+    EXPECT_TRUE(accessorWatch.expired());
+    EXPECT_TRUE(callbackWatch.expired());
+  }
+}
+
 }  // namespace
 }  // namespace tf

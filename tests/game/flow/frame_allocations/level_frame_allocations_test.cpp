@@ -1,6 +1,7 @@
 // Once a level has settled and nobody touches it, its frames take no memory from the heap: the
 // modules, the level's behaviours, sequences, tweens, the SDK host and the service stand-ins do
-// per-frame work that allocates nothing. Every catalogue level is played by the real game.
+// per-frame work that allocates nothing. Every catalogue level is played by the real game, and
+// every one is held to it, those whose panels and hints keep starting tweens included.
 
 #include <gtest/gtest.h>
 
@@ -49,25 +50,10 @@ std::vector<std::string> CatalogueLevels() {
   return GetRemoteLevels::ReadCatalogueFile("Levels/catalogue");
 }
 
-// Levels whose untouched frames still start work that takes memory, with what does it. Each
-// comes off this list when what it names stops allocating.
-struct NotYetQuiet {
-  const char* level;
-  const char* why;
-};
-constexpr NotYetQuiet NotYetQuietLevels[] = {
-    {"EarBud1", "the premium-tool panel pulses its buttons with a new tween every pass"},
-    {"HammerNail1", "the premium-tool panel pulses its buttons with a new tween every pass"},
-    {"NoseHair1", "the premium-tool panel pulses its buttons with a new tween every pass"},
-    {"LegShave1", "the premium-tool panel pulses its buttons with a new tween every pass"},
-};
-
 class LevelFrameAllocationTest : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(LevelFrameAllocationTest, QuietFramesOfASettledLevelAllocateNothing) {
   const std::string& level = GetParam();
-  for (const NotYetQuiet& known : NotYetQuietLevels)
-    if (level == known.level) GTEST_SKIP() << known.why;
   BootedGame game(Content, std::filesystem::path(::testing::TempDir()) / ("tinyfixes-allocations-" + level));
   ASSERT_TRUE(game.ok()) << "the game scene did not come up";
   ASSERT_TRUE(game.StartLevel(level)) << level << " did not start";
