@@ -70,9 +70,8 @@ Vector2 DragPosition(const TimedStep& drag, double elapsed) {
   return {a.x + (b.x - a.x) * f, a.y + (b.y - a.y) * f};
 }
 
-void FeedAt(PointerPhase phase, Vector2 world) {
-  Camera* camera = Camera::main();
-  Vector3 screen = camera->WorldToScreenPoint({world.x, world.y, 0});
+void FeedAt(const Camera& camera, PointerPhase phase, Vector2 world) {
+  Vector3 screen = camera.WorldToScreenPoint({world.x, world.y, 0});
   Input::Feed({phase, {screen.x, screen.y}});
   if (phase == PointerPhase::Up)
     playback.heldAt.reset();
@@ -82,33 +81,37 @@ void FeedAt(PointerPhase phase, Vector2 world) {
 
 void FeedDueSteps() {
   if (!playback.active || playback.next >= playback.timeline.size()) return;
-  if (!Camera::main()) {
+  const double elapsed = Time::time() - playback.origin;
+  // Most frames of a solution wait for the next step; those need no camera.
+  if (playback.timeline[playback.next].start > elapsed + Tolerance) return;
+  // Looked up once for the frame's steps: a tap feeds two events.
+  const Camera* camera = Camera::main();
+  if (!camera) {
     Debug::LogError("pointer steps: there is no main camera to place world points; the steps are dropped");
     playback.active = false;
     return;
   }
-  const double elapsed = Time::time() - playback.origin;
   while (playback.next < playback.timeline.size()) {
     const TimedStep& step = playback.timeline[playback.next];
     if (step.start > elapsed + Tolerance) return;
     switch (step.kind) {
       case PointerStep::Kind::Press:
-        FeedAt(PointerPhase::Down, step.points[0]);
+        FeedAt(*camera, PointerPhase::Down, step.points[0]);
         break;
       case PointerStep::Kind::Tap:
-        FeedAt(PointerPhase::Down, step.points[0]);
-        FeedAt(PointerPhase::Up, step.points[0]);
+        FeedAt(*camera, PointerPhase::Down, step.points[0]);
+        FeedAt(*camera, PointerPhase::Up, step.points[0]);
         break;
       case PointerStep::Kind::Release:
-        FeedAt(PointerPhase::Up, step.from);
+        FeedAt(*camera, PointerPhase::Up, step.from);
         break;
       case PointerStep::Kind::Drag:
         if (step.end > elapsed + Tolerance) {
           // On the drag's first frame the finger is still where the drag starts.
-          if (elapsed > step.start + Tolerance) FeedAt(PointerPhase::Move, DragPosition(step, elapsed));
+          if (elapsed > step.start + Tolerance) FeedAt(*camera, PointerPhase::Move, DragPosition(step, elapsed));
           return;
         }
-        FeedAt(PointerPhase::Move, step.points.back());
+        FeedAt(*camera, PointerPhase::Move, step.points.back());
         break;
       case PointerStep::Kind::Wait:
         break;

@@ -83,6 +83,7 @@ void Animation::Tick(float dt) {
 }
 
 void Animation::TickAll(float dt) {
+  if (Players().empty()) return;  // most scenes have none: no copy to make
   // Copy: an event may destroy a player or start another. The copy's storage is kept from
   // frame to frame.
   static std::vector<Animation*> pass;

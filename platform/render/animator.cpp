@@ -139,6 +139,7 @@ void Animator::Tick(float dt) {
 }
 
 void Animator::TickAll(float dt) {
+  if (Animators().empty()) return;  // most scenes have none: no copy to make
   // A copy, in storage kept from frame to frame: a state's events may add or remove animators.
   static std::vector<Animator*> pass;
   pass.assign(Animators().begin(), Animators().end());

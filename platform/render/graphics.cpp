@@ -437,7 +437,7 @@ class RenderModule final : public EngineModule {
         for (Renderer* r : Renderer::Sorted()) r->Draw(view);
       }
     }
-    Overlays::RunAll();
+    Overlays::RunAll(drawing);
     if (shotDue) WriteDueShots(drawing);
     if (openedForShot) Graphics::Close();
     Graphics::Present();

@@ -121,6 +121,7 @@ void ParticleSystem::Draw(const RenderView& view) {
 }
 
 void ParticleSystem::SimulateAll(float dt) {
+  if (Systems().empty()) return;  // most scenes have none: no copy to make
   // Copy: an effect may be destroyed by code reacting to another's state, never mid-step. The
   // copy's storage is kept from frame to frame.
   static std::vector<ParticleSystem*> pass;

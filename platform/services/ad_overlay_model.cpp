@@ -1,6 +1,7 @@
 #include "platform/services/ad_overlay_model.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <mutex>
 
@@ -29,6 +30,17 @@ std::mutex mutex;
 std::vector<BannerSlot> banners;
 std::optional<FullScreenSlot> fullScreen;
 std::uint64_t nextId = 1;
+// What is on screen, published under `mutex` whenever the strips or the full-screen ad change,
+// so that frames with nothing up read one atomic instead of taking the lock.
+std::atomic<std::uint64_t> fullScreenId{0};
+std::atomic<bool> onScreen{false};
+
+void PublishLocked() {
+  fullScreenId.store(fullScreen ? fullScreen->view.id : 0, std::memory_order_release);
+  const bool bannerShown =
+      std::any_of(banners.begin(), banners.end(), [](const BannerSlot& b) { return b.view.visible; });
+  onScreen.store(fullScreen.has_value() || bannerShown, std::memory_order_release);
+}
 // Main thread only: whether the game has been told that an ad covers it.
 bool gameCovered = false;
 
@@ -84,6 +96,7 @@ std::function<void()> CloseLocked() {
   std::string closedLine = "Ad closed: " + fullScreen->view.label;
   if (kind == AdOverlayKind::Rewarded) closedLine += outcome.rewardEarned ? " (reward earned)" : " (skipped, no reward)";
   fullScreen.reset();
+  PublishLocked();
   return [done = std::move(done), outcome, kind, closedLine] {
     Debug::Announce(closedLine);
     CoverGame(false, kind);
@@ -102,6 +115,7 @@ class AdOverlayModule : public EngineModule {
   // At the end of the frame that put the ad up (shows may come from any thread), so the game
   // stops from the next frame on, with the level a scene load of this frame may have brought.
   void EndOfFrame() override {
+    if (gameCovered || AdOverlays::FullScreenId() == 0) return;
     if (std::optional<AdOverlayFullScreen> ad = AdOverlays::FullScreen()) CoverGame(true, ad->kind);
   }
 };
@@ -128,6 +142,7 @@ void AdOverlays::SetBannerVisible(std::uint64_t id, bool visible) {
   std::lock_guard lock(mutex);
   for (auto& b : banners)
     if (b.view.id == id) b.view.visible = visible;
+  PublishLocked();
 }
 
 void AdOverlays::SetBannerLabel(std::uint64_t id, std::string label) {
@@ -139,14 +154,22 @@ void AdOverlays::SetBannerLabel(std::uint64_t id, std::string label) {
 void AdOverlays::RemoveBanner(std::uint64_t id) {
   std::lock_guard lock(mutex);
   std::erase_if(banners, [id](const BannerSlot& b) { return b.view.id == id; });
+  PublishLocked();
 }
 
 std::vector<AdOverlayBanner> AdOverlays::Banners() {
-  std::lock_guard lock(mutex);
   std::vector<AdOverlayBanner> out;
-  for (const auto& b : banners) out.push_back(b.view);
+  CopyBanners(out);
   return out;
 }
+
+void AdOverlays::CopyBanners(std::vector<AdOverlayBanner>& out) {
+  std::lock_guard lock(mutex);
+  out.resize(banners.size());
+  for (size_t i = 0; i < banners.size(); ++i) out[i] = banners[i].view;
+}
+
+bool AdOverlays::AnythingOnScreen() { return onScreen.load(std::memory_order_acquire); }
 
 bool AdOverlays::PressBanner(std::uint64_t id) {
   std::function<void()> click;
@@ -174,14 +197,18 @@ std::uint64_t AdOverlays::ShowFullScreen(AdOverlayKind kind, std::string label, 
   slot.onClosed = std::move(onClosed);
   Debug::Announce("Ad shown: " + slot.view.label);
   fullScreen = std::move(slot);
+  PublishLocked();
   return fullScreen->view.id;
 }
 
 std::optional<AdOverlayFullScreen> AdOverlays::FullScreen() {
+  if (FullScreenId() == 0) return std::nullopt;
   std::lock_guard lock(mutex);
   if (!fullScreen) return std::nullopt;
   return fullScreen->view;
 }
+
+std::uint64_t AdOverlays::FullScreenId() { return fullScreenId.load(std::memory_order_acquire); }
 
 bool AdOverlays::PressClose() {
   std::function<void()> done;
@@ -202,6 +229,7 @@ bool AdOverlays::PressAd() {
 }
 
 void AdOverlays::Tick(double unscaledSeconds, bool headless) {
+  if (FullScreenId() == 0) return;
   std::function<void()> done;
   {
     std::lock_guard lock(mutex);
@@ -219,6 +247,7 @@ void AdOverlays::Reset() {
   std::lock_guard lock(mutex);
   banners.clear();
   fullScreen.reset();
+  PublishLocked();
   gameCovered = false;
 }
 

@@ -81,6 +81,11 @@ class AdOverlays {
   static void RemoveBanner(std::uint64_t id);
   /// Copies of every strip, in the order added. Any thread.
   static std::vector<AdOverlayBanner> Banners();
+  /// The same copies into `out`, reusing its storage (a pass that copies every frame). Any thread.
+  static void CopyBanners(std::vector<AdOverlayBanner>& out);
+  /// Whether a full-screen ad or a visible strip is on screen: one atomic read, for the frame
+  /// loop's passes that have nothing to do otherwise. Any thread.
+  static bool AnythingOnScreen();
 
   /// Puts a full-screen ad on screen; `onClosed` runs on the main thread (during the frame
   /// tick or inside PressClose) once it is gone. Returns 0 and shows nothing when another
@@ -88,6 +93,8 @@ class AdOverlays {
   static std::uint64_t ShowFullScreen(AdOverlayKind kind, std::string label, ClosedFn onClosed);
   /// The full-screen ad on screen, if any. Any thread.
   static std::optional<AdOverlayFullScreen> FullScreen();
+  /// The id of the full-screen ad on screen, 0 with none; one atomic read. Any thread.
+  static std::uint64_t FullScreenId();
   /// The person pressed the close button: false when no button is visible. Main thread.
   static bool PressClose();
   /// The person tapped the full-screen ad itself; its outcome then reports a click. False with

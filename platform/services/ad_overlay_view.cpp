@@ -166,12 +166,12 @@ void DrawFullScreen(const AdOverlayFullScreen& ad) {
   }
 }
 
+// Only paints: presses are routed in the module's pointer phase.
 void DrawPass() {
-  // This pass only paints (presses are routed in the module's pointer phase), so a frame with
-  // no target open, as most headless frames are, has nothing to copy or lay out.
-  if (!Graphics::IsOpen()) return;
+  if (!AdOverlays::AnythingOnScreen()) return;
   // Banners sit under a full-screen ad, as the real views do under an activity on top.
-  std::vector<AdOverlayBanner> banners = AdOverlays::Banners();
+  static std::vector<AdOverlayBanner> banners;  // kept: a shown banner is copied every frame
+  AdOverlays::CopyBanners(banners);
   for (const AdOverlayBanner& b : banners)
     if (b.visible) DrawBanner(b);
   if (std::optional<AdOverlayFullScreen> ad = AdOverlays::FullScreen()) DrawFullScreen(*ad);
@@ -208,7 +208,9 @@ Press TargetAt(Vector2 screen) {
   }
   if (ConsentForms::Current()) return {Target::Blocked};  // its own view routes the press
   if (StoreReviewSheets::Current()) return {Target::Blocked};  // so does the store's sheet
-  std::vector<AdOverlayBanner> banners = AdOverlays::Banners();
+  if (!AdOverlays::AnythingOnScreen()) return {};
+  static std::vector<AdOverlayBanner> banners;  // kept: a level's presses land beside a shown banner
+  AdOverlays::CopyBanners(banners);
   for (auto it = banners.rbegin(); it != banners.rend(); ++it)
     if (it->visible && BannerBox(*it).Contains(p)) return {Target::Banner, it->id};
   return {};
@@ -236,7 +238,7 @@ void Activate(const Press& p) {
 // pointer phase reads the shielded pointer) and before the input module sends presses to colliders.
 class AdOverlayViewModule final : public EngineModule {
  public:
-  AdOverlayViewModule() : EngineModule(-400, PhasesOf<AdOverlayViewModule>()) { Overlays::Add(&DrawPass, AdOverlayOrder); }
+  AdOverlayViewModule() : EngineModule(-400, PhasesOf<AdOverlayViewModule>()) { Overlays::AddPainter(&DrawPass, AdOverlayOrder); }
   bool RunsWhilePaused() const override { return true; }
   void Startup() override {
     shield = {};
@@ -246,6 +248,7 @@ class AdOverlayViewModule final : public EngineModule {
   }
   void Shutdown() override { shield = {}; }
   void Pointer() override {
+    if (shield.press.target == Target::None && !Input::GetMouseButtonDown(0)) return;  // no press to follow
     const Vector3 m = Input::mousePosition();
     const Vector2 at{m.x, m.y};
     if (Input::GetMouseButtonDown(0)) {
@@ -260,9 +263,8 @@ class AdOverlayViewModule final : public EngineModule {
     }
   }
   void EndOfFrame() override {
-    const std::optional<AdOverlayFullScreen> ad = AdOverlays::FullScreen();
-    shield.settledAd = ad ? ad->id : 0;
-    if (Input::GetMouseButtonUp(0) && !Input::GetMouseButton(0)) shield.swallowing = false;
+    shield.settledAd = AdOverlays::FullScreenId();
+    if (shield.swallowing && Input::GetMouseButtonUp(0) && !Input::GetMouseButton(0)) shield.swallowing = false;
   }
 };
 AdOverlayViewModule module;

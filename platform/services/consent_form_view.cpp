@@ -170,9 +170,8 @@ void Switch(const Box& row, int index, bool on) {
   }
 }
 
+// Only paints: presses are routed by the module.
 void DrawPass() {
-  // Presses are routed by the module, so with no target open there is nothing to do here.
-  if (!Graphics::IsOpen()) return;
   std::optional<ConsentFormView> form = ConsentForms::Current();
   if (!form) return;
   const float sw = static_cast<float>(Screen::width()), sh = static_cast<float>(Screen::height());
@@ -237,7 +236,7 @@ void Activate(const Hit& hit) {
 
 class ConsentFormViewModule final : public EngineModule {
  public:
-  ConsentFormViewModule() : EngineModule(-400, PhasesOf<ConsentFormViewModule>()) { Overlays::Add(&DrawPass, ConsentFormOrder); }
+  ConsentFormViewModule() : EngineModule(-400, PhasesOf<ConsentFormViewModule>()) { Overlays::AddPainter(&DrawPass, ConsentFormOrder); }
   bool RunsWhilePaused() const override { return true; }
   void Startup() override {
     pressed_ = {};
@@ -248,6 +247,7 @@ class ConsentFormViewModule final : public EngineModule {
     // The window may open after start-up; from then on a person answers the form.
     if (!ConsentForms::presenterAttached() && Graphics::IsWindow() && !Engine::IsHeadless())
       ConsentForms::SetPresenterAttached(true);
+    if (pressed_.target == Target::None && !Input::GetMouseButtonDown(0)) return;  // no press to follow
     const Vector3 m = Input::mousePosition();
     const Vector2 at{m.x, m.y};
     if (Input::GetMouseButtonDown(0)) pressed_ = HitAt(at);

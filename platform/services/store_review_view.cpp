@@ -148,7 +148,7 @@ void Activate(const Hit& hit) {
 
 class StoreReviewViewModule final : public EngineModule {
  public:
-  StoreReviewViewModule() : EngineModule(-400, PhasesOf<StoreReviewViewModule>()) { Overlays::Add(&DrawPass, ReviewSheetOrder); }
+  StoreReviewViewModule() : EngineModule(-400, PhasesOf<StoreReviewViewModule>()) { Overlays::AddPainter(&DrawPass, ReviewSheetOrder); }
   bool RunsWhilePaused() const override { return true; }
   void Startup() override {
     pressed_ = {};
@@ -159,6 +159,7 @@ class StoreReviewViewModule final : public EngineModule {
     // The window may open after start-up; from then on a person answers the sheet.
     if (!StoreReviewSheets::presenterAttached() && Graphics::IsWindow() && !Engine::IsHeadless())
       StoreReviewSheets::SetPresenterAttached(true);
+    if (pressed_.target == Target::None && !Input::GetMouseButtonDown(0)) return;  // no press to follow
     const Vector3 m = Input::mousePosition();
     const Vector2 at{m.x, m.y};
     if (Input::GetMouseButtonDown(0)) pressed_ = HitAt(at);

@@ -116,7 +116,7 @@ bool OnBackTarget(Vector2 screen) {
 
 class WifiPickerViewModule final : public EngineModule {
  public:
-  WifiPickerViewModule() : EngineModule(-400, PhasesOf<WifiPickerViewModule>()) { Overlays::Add(&DrawPass, WifiPickerOrder); }
+  WifiPickerViewModule() : EngineModule(-400, PhasesOf<WifiPickerViewModule>()) { Overlays::AddPainter(&DrawPass, WifiPickerOrder); }
   bool RunsWhilePaused() const override { return true; }
   void Startup() override { openedAt_.reset(); }
   void Pointer() override {

@@ -12,13 +12,13 @@ bool ActionData::ExecuteTimer() {
 void ConcurrentActions::AddAction(Action action, float delay, bool ignoreTimeScale) {
   if (tickingThread_.load(std::memory_order_relaxed) == std::this_thread::get_id()) {
     _delayedActions.push_back({std::move(action), delay, ignoreTimeScale});
-    eventsListEmpty.store(false, std::memory_order_release);
+    SetHasWork(true);
     return;
   }
   std::lock_guard lock(inboxLock_);
   inbox_.push_back({std::move(action), delay, ignoreTimeScale});
   inboxFilled_.store(true, std::memory_order_release);
-  eventsListEmpty.store(false, std::memory_order_release);
+  SetHasWork(true);
 }
 
 void ConcurrentActions::Clear() {
@@ -26,11 +26,11 @@ void ConcurrentActions::Clear() {
   inbox_.clear();
   _delayedActions.clear();
   inboxFilled_.store(false, std::memory_order_relaxed);
-  eventsListEmpty.store(true, std::memory_order_release);
+  SetHasWork(false);
 }
 
 void ConcurrentActions::Tick() {
-  if (eventsListEmpty.load(std::memory_order_acquire)) return;
+  if (!HasWork()) return;
   if (inboxFilled_.load(std::memory_order_acquire)) {
     std::lock_guard lock(inboxLock_);
     for (ActionData& data : inbox_) _delayedActions.push_back(std::move(data));
@@ -40,7 +40,7 @@ void ConcurrentActions::Tick() {
   if (_delayedActions.empty()) {
     // Going idle must not swallow an add that another thread is making right now.
     std::lock_guard lock(inboxLock_);
-    if (inbox_.empty()) eventsListEmpty.store(true, std::memory_order_release);
+    if (inbox_.empty()) SetHasWork(false);
     return;
   }
   struct Ticking {

@@ -8,7 +8,8 @@
 // leaves Tick and the entry, still in the list, runs again on the next tick.
 //
 // Adds from other threads go to a small locked inbox that the next tick appends to the list;
-// the list itself is only touched on the ticking thread. An idle tick reads one atomic flag.
+// the list itself is only touched on the ticking thread. An idle tick reads one atomic flag
+// (HasWork).
 
 #include <atomic>
 #include <mutex>
@@ -31,19 +32,21 @@ struct ActionData {
 
 class ConcurrentActions final : public IDelayedActionService {
  public:
-  ConcurrentActions() { _delayedActions.reserve(8); }
+  ConcurrentActions() {
+    _delayedActions.reserve(8);
+    SetHasWork(false);
+  }
   /// Schedules `action` after `delay` seconds (zero or less: the next tick). Any thread.
   void AddAction(Action action, float delay, bool ignoreTimeScale) override;
   /// Counts down and runs what is due. Main thread.
   void Tick() override;
   /// Whether nothing is scheduled (as last known). Any thread.
-  bool IsIdle() const { return eventsListEmpty.load(std::memory_order_acquire); }
+  bool IsIdle() const { return !HasWork(); }
   /// Drops every scheduled action without running it. Main thread, outside Tick.
   void Clear();
 
  private:
   std::vector<ActionData> _delayedActions;
-  std::atomic<bool> eventsListEmpty{true};
   std::atomic<std::thread::id> tickingThread_{};
   std::mutex inboxLock_;
   std::vector<ActionData> inbox_;

@@ -18,17 +18,17 @@ void ReportDispatchedError(const std::exception& error) {
 void CustomDispatcher::Enqueue(Action action) {
   std::lock_guard lock(lock_);
   adEventsQueue.push_back(std::move(action));
-  adEventsQueueEmpty.store(false, std::memory_order_release);
+  SetHasWork(true);
 }
 
 void CustomDispatcher::Clear() {
   std::lock_guard lock(lock_);
   adEventsQueue.clear();
-  adEventsQueueEmpty.store(true, std::memory_order_release);
+  SetHasWork(false);
 }
 
 void CustomDispatcher::Tick() {
-  if (adEventsQueueEmpty.load(std::memory_order_acquire)) return;
+  if (!HasWork()) return;
   std::lock_guard lock(lock_);
   while (!adEventsQueue.empty()) {
     Action action = std::move(adEventsQueue.front());
@@ -44,7 +44,7 @@ void CustomDispatcher::Tick() {
     }
   }
   // Idle only once the drain is over: the actions still queued, and the one running, are pending.
-  adEventsQueueEmpty.store(true, std::memory_order_release);
+  SetHasWork(false);
 }
 
 }  // namespace Monetization

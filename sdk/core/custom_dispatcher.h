@@ -5,10 +5,9 @@
 // goes on with the next one.
 //
 // The queue is guarded by one re-entrant lock, held for the whole drain: a thread that queues
-// meanwhile waits until the drain has finished. An idle tick reads one atomic flag and nothing
-// else; an action queued while that flag is read runs on the next tick at the latest.
+// meanwhile waits until the drain has finished. An idle tick reads one atomic flag (HasWork) and
+// nothing else; an action queued while that flag is read runs on the next tick at the latest.
 
-#include <atomic>
 #include <deque>
 #include <mutex>
 
@@ -18,20 +17,20 @@ namespace Monetization {
 
 class CustomDispatcher final : public IDispatcherService {
  public:
+  CustomDispatcher() { SetHasWork(false); }
   /// Queues `action` (an empty one is skipped later). Any thread; returns at once unless a drain
   /// is running on another thread.
   void Enqueue(Action action) override;
   /// Runs every queued action. Main thread.
   void Tick() override;
   /// Whether nothing is pending (as last set under the lock). Any thread.
-  bool IsIdle() const { return adEventsQueueEmpty.load(std::memory_order_acquire); }
+  bool IsIdle() const { return !HasWork(); }
   /// Drops every pending action without running it. Any thread.
   void Clear();
 
  private:
   std::recursive_mutex lock_;
   std::deque<Action> adEventsQueue;
-  std::atomic<bool> adEventsQueueEmpty{true};
 };
 
 /// Reports an error that escaped a dispatched action: logged with the Dispatcher tag when SDK

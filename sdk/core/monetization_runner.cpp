@@ -33,7 +33,8 @@ void MonetizationRunner::Start() {
 
 void MonetizationRunner::Update() {
   // No guard: a tickable that throws ends this frame's loop, and the engine reports it.
-  for (int i = 0; i < tickablesCount; ++i) tickables[static_cast<size_t>(i)]->Tick();
+  for (int i = 0; i < tickablesCount; ++i)
+    if (ITickable* service = tickables[static_cast<size_t>(i)]; service->HasWork()) service->Tick();
 }
 
 void MonetizationRunner::OnApplicationPause(bool paused) {

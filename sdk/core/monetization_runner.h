@@ -1,7 +1,7 @@
 #pragma once
 // MonetizationRunner: the behaviour on the surviving host object "MonetizationObject". From its
-// first update on it ticks the SDK's per-frame services every frame, in list order (dispatcher,
-// delayed actions, then the no-internet panel manager when configured); it logs app pause and
+// first update on it ticks the SDK's per-frame services, in list order, on every frame they have
+// work (dispatcher, delayed actions, then the no-internet panel manager when configured); it logs app pause and
 // focus changes and asks for an app-open ad when the app returns to the foreground.
 
 #include <memory>
@@ -19,7 +19,7 @@ class MonetizationRunner : public tf::Behaviour {
   /// Raised when the app gains (true) or loses (false) focus. Subscribe from any thread.
   static inline Notification<bool> OnAppFocus;
 
-  /// Services ticked every frame; not owned (the panel manager is kept in `owned_`).
+  /// Services ticked on the frames they have work; not owned (the panel manager is kept in `owned_`).
   std::vector<ITickable*> tickables;
   /// How many entries of `tickables` are ticked; fixed when the runner starts.
   int tickablesCount = 0;

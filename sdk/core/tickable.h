@@ -1,6 +1,7 @@
 #pragma once
-// The per-frame services the SDK host ticks, in its list order, once every frame.
+// The per-frame services the SDK host ticks, in its list order, on every frame they have work.
 
+#include <atomic>
 #include <functional>
 
 namespace Monetization {
@@ -13,6 +14,16 @@ class ITickable {
   virtual ~ITickable() = default;
   /// Does this frame's work. Main thread.
   virtual void Tick() = 0;
+  /// Whether Tick may have work to do; the host skips the call while it is false, so an idle
+  /// service costs a frame one flag test. A service that never clears it is ticked every frame.
+  /// Any thread.
+  bool HasWork() const { return hasWork_.load(std::memory_order_acquire); }
+
+ protected:
+  void SetHasWork(bool hasWork) { hasWork_.store(hasWork, std::memory_order_release); }
+
+ private:
+  std::atomic<bool> hasWork_{true};
 };
 
 class IDispatcherService : public ITickable {

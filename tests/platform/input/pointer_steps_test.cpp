@@ -7,6 +7,7 @@
 
 #include "platform/engine/camera.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/lifecycle.h"
 #include "platform/engine/time.h"
 #include "platform/input/input.h"
 #include "platform/input/step_player.h"
@@ -131,6 +132,34 @@ TEST_F(PointerStepsTest, ARecordingPlaysBackTheEventsItRecorded) {
   for (const Applied& e : person)
     if (e.frame != 3) expected.push_back({e.frame + 1, e.phase, e.world});  // fed on a frame, applied on the next
   EXPECT_EQ(played, expected) << recorded.ToJson().dump();
+}
+
+// A level may change its main camera while steps play: the old one switched off, or gone.
+// Each step is placed by the main camera of the frame it is fed on.
+TEST_F(PointerStepsTest, StepsArePlacedByTheMainCameraOfTheirFrame) {
+  using P = PointerPhase;
+  for (bool destroyed : {false, true}) {
+    SCOPED_TRACE(destroyed ? "old camera destroyed" : "old camera switched off");
+    Engine::Initialize({});
+    SetUp();
+    Camera* first = Camera::main();
+    ASSERT_NE(first, nullptr);
+    std::vector<Applied> applied;
+    Observe(applied);
+    PointerStepPlayer::Play(Parse(
+        R"({"steps": [{"press": [1, 2]}, {"wait": 0.1}, {"drag": [[3, 4]], "seconds": 0}, {"wait": 0.1}, {"release": true}]})"));
+    Frames(3);
+    if (destroyed)
+      Destroy(&first->gameObject());
+    else
+      first->SetEnabled(false);
+    GameObject* other = GameObject::Create("Other camera");
+    other->SetTag("MainCamera");
+    other->transform().SetPosition({6, 3, -10});
+    other->AddComponent<Camera>()->orthographicSize = 7;
+    Frames(20);
+    EXPECT_EQ(applied, (std::vector<Applied>{{1, P::Down, {1, 2}}, {6, P::Move, {3, 4}}, {12, P::Up, {3, 4}}}));
+  }
 }
 
 TEST_F(PointerStepsTest, StopLiftsAFingerTheStepsHoldDown) {

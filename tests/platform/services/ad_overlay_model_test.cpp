@@ -109,5 +109,32 @@ TEST_F(AdOverlayModelTest, BannerTapsReachOnlyVisibleStrips) {
   EXPECT_EQ(taps, 1);
 }
 
+// The frame's passes read what is on screen without the lock, so every change must publish it.
+TEST_F(AdOverlayModelTest, WhatIsOnScreenFollowsEveryChange) {
+  auto expect = [](bool onScreen, bool fullScreen, const char* after) {
+    EXPECT_EQ(AdOverlays::AnythingOnScreen(), onScreen) << after;
+    EXPECT_EQ(AdOverlays::FullScreenId() != 0, fullScreen) << after;
+    if (fullScreen) EXPECT_EQ(AdOverlays::FullScreenId(), AdOverlays::FullScreen()->id) << after;
+  };
+  expect(false, false, "start");
+  const auto strip = AdOverlays::AddBanner(AdOverlayKind::Banner, "banner", AdOverlayAnchor::TopCenter, 320, 50);
+  expect(false, false, "a hidden strip added");
+  AdOverlays::SetBannerVisible(strip, true);
+  expect(true, false, "the strip shown");
+  AdOverlays::ShowFullScreen(AdOverlayKind::Interstitial, "inter", Keep());
+  AdOverlays::SetBannerVisible(strip, false);
+  expect(true, true, "a full-screen ad over the hidden strip");
+  AdOverlays::Tick(1.5, false);
+  ASSERT_TRUE(AdOverlays::PressClose());
+  expect(false, false, "the ad closed");
+  AdOverlays::SetBannerVisible(strip, true);
+  AdOverlays::RemoveBanner(strip);
+  expect(false, false, "the shown strip removed");
+  AdOverlays::SetBannerVisible(AdOverlays::AddBanner(AdOverlayKind::MRec, "mrec", AdOverlayAnchor::Center, 300, 250), true);
+  AdOverlays::ShowFullScreen(AdOverlayKind::Rewarded, "rewarded", Keep());
+  AdOverlays::Reset();
+  expect(false, false, "a reset");
+}
+
 }  // namespace
 }  // namespace tf
