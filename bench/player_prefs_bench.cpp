@@ -4,7 +4,9 @@
 // crosses the log's checkpoint limit; the store hands checkpoints to a thread of its own.
 //
 // Counters: p50_us, p99_us, max_us and over_1ms of the store's writes, bare_* the same for the
-// bare upserts, and ratio_p50 / ratio_p99 the store's percentile over the bare one's.
+// bare upserts, ratio_p50 / ratio_p99 the store's percentile over the bare one's, and
+// wal_max_mib / bare_wal_max_mib the largest size each write-ahead log reached (looked at after
+// every write, outside the timed part).
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -13,6 +15,7 @@
 #include <chrono>
 #include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "platform/storage/player_prefs.h"
@@ -34,7 +37,11 @@ class BareSqlite {
     sqlite3_open(Fresh("bare.sqlite").c_str(), &db_);
     sqlite3_exec(db_, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;"
                       "CREATE TABLE prefs(key TEXT PRIMARY KEY, kind INTEGER NOT NULL, value)", nullptr, nullptr, nullptr);
-    sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO prefs(key, kind, value) VALUES(?1, 0, ?2)", -1, &upsert_, nullptr);
+    // The store's own statement, with the kind fixed.
+    sqlite3_prepare_v2(db_,
+                       "INSERT INTO prefs(key, kind, value) VALUES(?1, 0, ?2) "
+                       "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value",
+                       -1, &upsert_, nullptr);
   }
   ~BareSqlite() {
     sqlite3_finalize(upsert_);
@@ -51,6 +58,12 @@ class BareSqlite {
   sqlite3* db_ = nullptr;
   sqlite3_stmt* upsert_ = nullptr;
 };
+
+double MiBOf(const std::filesystem::path& file) {
+  std::error_code error;
+  auto bytes = std::filesystem::file_size(file.string() + "-wal", error);
+  return error ? 0.0 : static_cast<double>(bytes) / (1024.0 * 1024.0);
+}
 
 template <class Write>
 double MicrosOf(Write&& write) {
@@ -72,14 +85,19 @@ void Report(benchmark::State& state, const std::string& prefix, std::vector<doub
 
 void StoreSetIntAgainstBareSqlite(benchmark::State& state) {
   constexpr int Writes = 20000;
-  tf::PlayerPrefs::Open(Fresh("store.sqlite"));
+  const auto storeFile = Fresh("store.sqlite");
+  tf::PlayerPrefs::Open(storeFile);
   BareSqlite bare;
+  const auto bareFile = storeFile.parent_path() / "bare.sqlite";
   std::vector<double> store(Writes), baseline(Writes);
+  double walMax = 0, bareWalMax = 0;
   for (auto _ : state) {
     for (int i = 0; i < Writes; ++i) {
       const std::string key = "key" + std::to_string(i % 64);
       store[i] = MicrosOf([&] { tf::PlayerPrefs::SetInt(key, i); });
       baseline[i] = MicrosOf([&] { bare.SetInt(key, i); });
+      walMax = std::max(walMax, MiBOf(storeFile));
+      bareWalMax = std::max(bareWalMax, MiBOf(bareFile));
     }
   }
   tf::PlayerPrefs::Close();
@@ -87,6 +105,8 @@ void StoreSetIntAgainstBareSqlite(benchmark::State& state) {
   Report(state, "bare_", baseline);
   state.counters["ratio_p50"] = store[Writes / 2] / baseline[Writes / 2];
   state.counters["ratio_p99"] = store[Writes * 99 / 100] / baseline[Writes * 99 / 100];
+  state.counters["wal_max_mib"] = walMax;
+  state.counters["bare_wal_max_mib"] = bareWalMax;
 }
 BENCHMARK(StoreSetIntAgainstBareSqlite)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -43,9 +43,6 @@ constexpr const char* kDescribeTable =
     "SELECT group_concat(name || ' ' || upper(type) || ' ' || \"notnull\" || ' ' || pk, ', ') "
     "FROM (SELECT * FROM pragma_table_info('prefs') ORDER BY cid)";
 
-// Pages added to the write-ahead log between two background checkpoints.
-constexpr int kCheckpointPages = 256;
-
 struct Connection {
   // Has a connection of its own; stopped before the closing checkpoint.
   std::unique_ptr<WalCheckpointer> checkpointer;
@@ -55,11 +52,15 @@ struct Connection {
   Statement eraseAll;
 };
 
+// Two locks, so that a read never waits for the file: `writes` is held across every statement
+// (and by the checkpointer while the log starts over), `read` only around the map and whether a
+// file is open. Opening and closing hold both, `writes` first.
 struct Store {
-  std::mutex mutex;
-  std::unordered_map<std::string, Value> values;
+  std::mutex writes;
+  std::mutex read;
+  std::unordered_map<std::string, Value> values;  // changed with both held, read with either
   fs::path file;
-  Connection connection;  // db is null while memory-only
+  Connection connection;  // db is null while memory-only; changed with both held
   // A full disk fails every write alike: the first failure is reported, the others are not.
   bool writeFailureReported = false;
 };
@@ -195,8 +196,23 @@ void CheckpointLocked(Store& store) {
   }
 }
 
+// The checkpointer's thread takes `writes` to start the log over, so it is stopped with both locks
+// released (and so is one that another thread's Open started meanwhile). Returns with both held
+// and no checkpointer.
+void StopCheckpointer(Store& store, std::unique_lock<std::mutex>& writes, std::unique_lock<std::mutex>& read) {
+  while (store.connection.checkpointer) {
+    std::unique_ptr<WalCheckpointer> stopping = std::move(store.connection.checkpointer);
+    sqlite3_wal_hook(store.connection.db.get(), nullptr, nullptr);
+    read.unlock();
+    writes.unlock();
+    stopping.reset();
+    writes.lock();
+    read.lock();
+  }
+}
+
+// Called with the checkpointer stopped.
 void CloseLocked(Store& store) {
-  store.connection.checkpointer.reset();
   CheckpointLocked(store);
   store.writeFailureReported = false;
   store.connection = {};
@@ -272,7 +288,7 @@ bool OpenLocked(Store& store, const fs::path& file, bool mayMoveAside) {
     return fail(sqlite3_errmsg(db));
   }
   // The log is moved into the file off the writing thread (see WalCheckpointer).
-  connection.checkpointer = std::make_unique<WalCheckpointer>(file, kCheckpointPages);
+  connection.checkpointer = std::make_unique<WalCheckpointer>(file, WalCheckpointerDef{}, store.writes);
   sqlite3_wal_hook(
       db,
       [](void* checkpointer, sqlite3*, const char*, int pages) {
@@ -281,7 +297,12 @@ bool OpenLocked(Store& store, const fs::path& file, bool mayMoveAside) {
       },
       connection.checkpointer.get());
   const unsigned kept = SQLITE_PREPARE_PERSISTENT;
-  connection.upsert = Prepare(db, "INSERT OR REPLACE INTO prefs(key, kind, value) VALUES(?1, ?2, ?3)", kept);
+  // An update in place where the key exists: one page in the log per write, where a replace (a
+  // delete and an insert) also rewrites the key's index entry.
+  connection.upsert = Prepare(db,
+                              "INSERT INTO prefs(key, kind, value) VALUES(?1, ?2, ?3) "
+                              "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value",
+                              kept);
   connection.erase = Prepare(db, "DELETE FROM prefs WHERE key = ?1", kept);
   connection.eraseAll = Prepare(db, "DELETE FROM prefs", kept);
   if (!connection.upsert || !connection.erase || !connection.eraseAll) return fail(sqlite3_errmsg(db));
@@ -325,17 +346,18 @@ void WriteLocked(Store& store, const std::string& key, const Value& value) {
 
 void Set(const std::string& key, Value value) {
   Store& store = TheStore();
-  std::lock_guard lock(store.mutex);
+  std::lock_guard writing(store.writes);
   if (sqlite3_stmt* upsert = store.connection.upsert.get()) {
     WriteLocked(store, key, value);
     StepLocked(store, upsert, [&key] { return "store key '" + key + "'"; });
   }
+  std::lock_guard reading(store.read);
   store.values.insert_or_assign(key, std::move(value));
 }
 
 void SetAll(std::initializer_list<std::pair<std::string, int>> values) {
   Store& store = TheStore();
-  std::lock_guard lock(store.mutex);
+  std::lock_guard writing(store.writes);
   if (sqlite3_stmt* upsert = store.connection.upsert.get()) {
     sqlite3* db = store.connection.db.get();
     bool ok = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
@@ -350,13 +372,14 @@ void SetAll(std::initializer_list<std::pair<std::string, int>> values) {
     if (ok) ok = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
     if (!ok) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
   }
+  std::lock_guard reading(store.read);
   for (const auto& [key, value] : values) store.values.insert_or_assign(key, value);
 }
 
 template <typename T>
 T Get(const std::string& key, const T& defaultValue) {
   Store& store = TheStore();
-  std::lock_guard lock(store.mutex);
+  std::lock_guard reading(store.read);
   auto found = store.values.find(key);
   if (found == store.values.end()) return defaultValue;
   const T* value = std::get_if<T>(&found->second);
@@ -367,20 +390,24 @@ T Get(const std::string& key, const T& defaultValue) {
 
 bool PlayerPrefs::Open(const std::filesystem::path& file) {
   Store& store = TheStore();
-  std::lock_guard lock(store.mutex);
+  std::unique_lock writes(store.writes);
+  std::unique_lock read(store.read);
+  StopCheckpointer(store, writes, read);
   CloseLocked(store);
   return OpenLocked(store, file, true);
 }
 
 void PlayerPrefs::Close() {
   Store& store = TheStore();
-  std::lock_guard lock(store.mutex);
+  std::unique_lock writes(store.writes);
+  std::unique_lock read(store.read);
+  StopCheckpointer(store, writes, read);
   CloseLocked(store);
 }
 
 bool PlayerPrefs::IsOpen() {
   Store& store = TheStore();
-  std::lock_guard lock(store.mutex);
+  std::lock_guard reading(store.read);
   return store.connection.db != nullptr;
 }
 
@@ -396,32 +423,34 @@ std::string PlayerPrefs::GetString(const std::string& key, const std::string& de
 
 bool PlayerPrefs::HasKey(const std::string& key) {
   Store& store = TheStore();
-  std::lock_guard lock(store.mutex);
+  std::lock_guard reading(store.read);
   return store.values.contains(key);
 }
 
 void PlayerPrefs::DeleteKey(const std::string& key) {
   Store& store = TheStore();
-  std::lock_guard lock(store.mutex);
+  std::lock_guard writing(store.writes);
   if (sqlite3_stmt* erase = store.connection.erase.get()) {
     BindText(erase, 1, key);
     StepLocked(store, erase, [&key] { return "delete key '" + key + "'"; });
   }
+  std::lock_guard reading(store.read);
   store.values.erase(key);
 }
 
 void PlayerPrefs::DeleteAll() {
   Store& store = TheStore();
-  std::lock_guard lock(store.mutex);
+  std::lock_guard writing(store.writes);
   if (sqlite3_stmt* eraseAll = store.connection.eraseAll.get()) {
     StepLocked(store, eraseAll, [] { return std::string("delete all keys"); });
   }
+  std::lock_guard reading(store.read);
   store.values.clear();
 }
 
 void PlayerPrefs::Save() {
   Store& store = TheStore();
-  std::lock_guard lock(store.mutex);
+  std::lock_guard writing(store.writes);
   CheckpointLocked(store);
 }
 

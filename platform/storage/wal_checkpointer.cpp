@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <chrono>
+#include <string>
 
 #include "platform/engine/debug.h"
 
@@ -11,10 +12,14 @@ namespace {
 
 constexpr std::chrono::milliseconds kCatchUpPause{50};
 
+bool Execute(sqlite3* db, const std::string& sql) {
+  return sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
 }  // namespace
 
-WalCheckpointer::WalCheckpointer(std::filesystem::path file, int pagesPerCheckpoint)
-    : file_(std::move(file)), schedule_(pagesPerCheckpoint) {
+WalCheckpointer::WalCheckpointer(std::filesystem::path file, WalCheckpointerDef def, std::mutex& writes)
+    : file_(std::move(file)), def_(def), writes_(writes), schedule_(def.pagesPerCheckpoint) {
   thread_ = std::thread([this] { Loop(); });
 }
 
@@ -28,10 +33,8 @@ WalCheckpointer::~WalCheckpointer() {
 }
 
 void WalCheckpointer::LogWritten(int pages) {
-  if (schedule_.LogWritten(pages)) Request();
-}
-
-void WalCheckpointer::Request() {
+  commits_.fetch_add(1, std::memory_order_relaxed);
+  if (!schedule_.LogWritten(pages)) return;
   {
     std::lock_guard lock(mutex_);
     requested_ = true;
@@ -39,16 +42,15 @@ void WalCheckpointer::Request() {
   wake_.notify_one();
 }
 
-int WalCheckpointer::completed() const {
+int WalCheckpointer::restarts() const {
   std::lock_guard lock(mutex_);
-  return completed_;
+  return restarts_;
 }
 
+
 void WalCheckpointer::Loop() {
-  sqlite3* db = nullptr;
-  // Whether the last checkpoint left pages behind: commits added them while it ran, or another
-  // checkpoint held the log. The log can start again from its beginning only once every page is
-  // in the main file, so a further pass follows after a pause even if no one asks for it; the
+  // Whether the last pass left pages behind: commits added them while it ran, or another
+  // checkpoint held the log. A further pass follows after a pause even if no one asks for it; the
   // pause keeps passes from running back to back while writes go on.
   bool behind = false;
   std::unique_lock lock(mutex_);
@@ -61,23 +63,81 @@ void WalCheckpointer::Loop() {
     if (stop_) break;
     requested_ = false;
     lock.unlock();
-    if (!db && sqlite3_open_v2(file_.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
-      sqlite3_close(db);
-      db = nullptr;
-    }
-    // Passive: never waits for the game's writes, and copies only what no reader still needs.
-    int logPages = 0, copiedPages = 0;
-    int rc = db ? sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logPages, &copiedPages)
-                : SQLITE_CANTOPEN;
-    if (rc != SQLITE_OK && rc != SQLITE_BUSY)
-      Debug::LogWarning("PlayerPrefs: background checkpoint of '" + file_.string() + "' failed: " +
-                        (db ? sqlite3_errmsg(db) : "cannot open"));
-    behind = rc == SQLITE_BUSY || (rc == SQLITE_OK && copiedPages < logPages);
+    behind = Pass();
     lock.lock();
-    ++completed_;
   }
   lock.unlock();
-  sqlite3_close(db);
+  sqlite3_close(db_);
+}
+
+bool WalCheckpointer::Connect() {
+  if (db_) return true;
+  if (sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
+      // Its one kind of commit starts the log over: the size limit then trims the long log there,
+      // on this thread rather than in a game write.
+      Execute(db_, "PRAGMA synchronous=NORMAL") && Execute(db_, "PRAGMA wal_autocheckpoint=0") &&
+      Execute(db_, "PRAGMA journal_size_limit=1048576")) {
+    sqlite3_wal_hook(
+        db_,
+        [](void* pages, sqlite3*, const char*, int logPages) {
+          *static_cast<int*>(pages) = logPages;
+          return SQLITE_OK;
+        },
+        &ownCommitPages_);
+    return true;
+  }
+  sqlite3_close(db_);
+  db_ = nullptr;
+  return false;
+}
+
+bool WalCheckpointer::Pass() {
+  const long long commitsBeforePass = commits_.load(std::memory_order_relaxed);
+  // Passive: never waits for the game's writes, and copies only what no reader still needs.
+  int logPages = 0, copiedPages = 0;
+  int rc = Connect() ? sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logPages, &copiedPages)
+                     : SQLITE_CANTOPEN;
+  if (rc != SQLITE_OK && rc != SQLITE_BUSY)
+    Debug::LogWarning("PlayerPrefs: background checkpoint of '" + file_.string() + "' failed: " +
+                      (db_ ? sqlite3_errmsg(db_) : "cannot open"));
+  if (rc != SQLITE_OK) return rc == SQLITE_BUSY;
+  // The log's size is taken as the pass starts: a pass that copied all of it may still have been
+  // overtaken by the writes.
+  const bool caughtUp = copiedPages == logPages;
+  // A log of one page is what starting over leaves: nothing to gain from starting again.
+  if (logPages <= 1) return !caughtUp;
+  if (caughtUp && StartOver(false, commitsBeforePass)) return false;
+  if (logPages >= def_.maxLogPages) return !StartOver(true, commitsBeforePass);
+  return true;
+}
+
+bool WalCheckpointer::StartOver(bool force, long long commitsBeforePass) {
+  std::unique_lock writes(writes_);
+  // Unforced, only a log that nothing was added to since the pass copied it all: anything more
+  // would be copied, and synced, while the writes wait.
+  if (!force && commits_.load(std::memory_order_relaxed) != commitsBeforePass) return false;
+  if (force) {
+    int logPages = 0, copiedPages = 0;
+    if (sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logPages, &copiedPages) != SQLITE_OK ||
+        copiedPages < logPages) {
+      return false;
+    }
+  }
+  // With every page in the main file, SQLite writes the next commit at the log's beginning. This
+  // commit of one unchanged page is that one, so that its header sync falls here rather than in
+  // a game write. user_version is not otherwise used by the store.
+  sqlite3_stmt* read = nullptr;
+  const bool known = sqlite3_prepare_v2(db_, "PRAGMA user_version", -1, &read, nullptr) == SQLITE_OK &&
+                     sqlite3_step(read) == SQLITE_ROW;
+  const int version = known ? sqlite3_column_int(read, 0) : 0;
+  sqlite3_finalize(read);
+  if (!known) return false;
+  ownCommitPages_ = 0;
+  if (!Execute(db_, "PRAGMA user_version=" + std::to_string(version)) || ownCommitPages_ != 1) return false;
+  writes.unlock();
+  std::lock_guard lock(mutex_);
+  ++restarts_;
+  return true;
 }
 
 }  // namespace tf

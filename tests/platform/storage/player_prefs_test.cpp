@@ -216,6 +216,43 @@ TEST_F(PlayerPrefsTest, AKilledProcessLosesNoCompletedWrite) {
   EXPECT_EQ(PlayerPrefs::GetString("name"), "survivor");
 }
 
+// Long runs of writes have the log copied into the file and started over beside them; a kill in
+// the middle of any of that must still leave every write that returned.
+TEST_F(PlayerPrefsTest, AKillDuringWritesThatNeverPauseLosesNoReturnedWrite) {
+  PlayerPrefs::Close();
+  for (int killAfter : {1500, 9000, 17000}) {
+    SCOPED_TRACE(killAfter);
+    int reports[2];
+    ASSERT_EQ(pipe(reports), 0);
+    pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+      close(reports[0]);
+      if (!PlayerPrefs::Open(File())) _exit(2);
+      for (int i = 1;; ++i) {
+        PlayerPrefs::SetInt("written", i);
+        if (write(reports[1], &i, sizeof i) != sizeof i) _exit(3);
+      }
+    }
+    close(reports[1]);
+    int last = 0, reported = 0;
+    while (last < killAfter && read(reports[0], &reported, sizeof reported) == sizeof reported) last = reported;
+    ASSERT_EQ(kill(child, SIGKILL), 0);
+    while (read(reports[0], &reported, sizeof reported) == sizeof reported) last = reported;
+    close(reports[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "child exited with " << WEXITSTATUS(status);
+    ASSERT_GE(last, killAfter);
+
+    LogCapture capture;
+    ASSERT_TRUE(PlayerPrefs::Open(File()));
+    EXPECT_EQ(capture.Count(LogType::Error), 0);
+    EXPECT_GE(PlayerPrefs::GetInt("written"), last);
+    PlayerPrefs::Close();
+  }
+}
+
 TEST_F(PlayerPrefsTest, SaveCheckpointsTheLogIntoTheMainFile) {
   ASSERT_TRUE(PlayerPrefs::Open(File()));
   PlayerPrefs::SetInt("level", 12);
