@@ -8,14 +8,18 @@
 namespace tf {
 
 Camera* Camera::main() {
-  // Asked every frame by drawing and by drags: found in place, without a list of candidates.
+  // Asked several times a frame (drawing, drags, presses), while what decides it changes a few
+  // times a level: the search runs again only after ForgetMain.
+  if (mainKnown_) return main_;
   auto enabledCamera = [](const GameObject& o) {
     Camera* camera = o.GetComponent<Camera>();
     return camera && camera->isActiveAndEnabled() ? camera : nullptr;
   };
   GameObject* found = GameObject::FindFirst(
       [&](const GameObject& o) { return o.CompareTag("MainCamera") && enabledCamera(o); });
-  return found ? enabledCamera(*found) : nullptr;
+  main_ = found ? enabledCamera(*found) : nullptr;
+  mainKnown_ = true;
+  return main_;
 }
 
 float Camera::aspect() const { return static_cast<float>(Screen::width()) / static_cast<float>(Screen::height()); }

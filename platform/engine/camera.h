@@ -36,8 +36,16 @@ class Camera : public Behaviour {
   /// Cameras with a higher depth draw later.
   float depth = 0;
 
-  /// The first enabled camera on an active object tagged "MainCamera", or nullptr.
+  /// The first enabled camera on an active object tagged "MainCamera", or nullptr. Kept from
+  /// one call to the next until something that decides it changes. Main thread.
   static Camera* main();
+  /// Makes the next main() search again: a camera was enabled, disabled or destroyed, or an
+  /// object's tag, activity or scene changed. Engine-internal; main thread.
+  static void ForgetMain() { mainKnown_ = false; }
+
+  void OnEnable() override { ForgetMain(); }
+  void OnDisable() override { ForgetMain(); }
+  ~Camera() override { ForgetMain(); }
 
   /// Width over height of the screen.
   float aspect() const;
@@ -47,6 +55,10 @@ class Camera : public Behaviour {
   Vector3 WorldToScreenPoint(Vector3 world) const;
   /// Screen position in [0, 1] x [0, 1] (origin bottom left) to a world point at depth 0.
   Vector3 ViewportToWorldPoint(Vector3 viewport) const;
+
+ private:
+  static inline Camera* main_ = nullptr;
+  static inline bool mainKnown_ = false;
 };
 
 }  // namespace tf

@@ -1,6 +1,7 @@
 #include "platform/engine/delayed_calls.h"
 
 #include <algorithm>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,9 @@ std::vector<Call> calls;
 // cancel them, so cancelling marks these too and each is checked just before it runs.
 std::vector<Call> dueNow;
 std::uint64_t nextOrder = 0;
+// No call falls due before this game time: a frame before it costs one comparison. Cancelled
+// calls may keep it early, which only makes a Tick look at the list for nothing.
+double earliestDue = std::numeric_limits<double>::infinity();
 
 template <class Match>
 void Cancel(Match&& match) {
@@ -45,6 +49,7 @@ void Schedule(Behaviour& b, std::string_view operation, float seconds, float rep
     return;
   }
   calls.push_back({Ref<Behaviour>(&b), &b, op, Time::time() + seconds, repeat, nextOrder++});
+  earliestDue = std::min(earliestDue, calls.back().due);
 }
 }  // namespace
 
@@ -69,6 +74,7 @@ bool Behaviour::IsInvoking(std::string_view operation) const {
 
 void DelayedCalls::Tick() {
   double now = Time::time();
+  if (now + 1e-9 < earliestDue) return;
   // The batch is gathered in dueNow itself, which keeps its memory from one frame to the next:
   // a repeating call costs no allocation when it comes round.
   for (Call& c : calls)
@@ -82,9 +88,12 @@ void DelayedCalls::Tick() {
                                return c.cancelled || !c.target || (c.repeat == 0 && c.due <= now + 1e-9);
                              }),
               calls.end());
-  for (Call& c : calls)
+  earliestDue = std::numeric_limits<double>::infinity();
+  for (Call& c : calls) {
     if (c.repeat > 0)
       while (c.due <= now + 1e-9) c.due += c.repeat;
+    earliestDue = std::min(earliestDue, c.due);
+  }
   // Indexing, not iterators: a call may schedule others, which go to `calls`, not here.
   for (size_t i = 0; i < dueNow.size(); ++i) {
     if (!Pending(dueNow[i])) continue;
@@ -110,6 +119,7 @@ size_t DelayedCalls::PendingCount() {
 void DelayedCalls::Reset() {
   calls.clear();
   dueNow.clear();
+  earliestDue = std::numeric_limits<double>::infinity();
 }
 
 }  // namespace tf

@@ -1,5 +1,6 @@
 #include "platform/engine/game_object.h"
 
+#include "platform/engine/camera.h"
 #include "platform/engine/debug.h"
 #include "platform/engine/lifecycle.h"
 #include "platform/engine/scene.h"
@@ -32,6 +33,7 @@ void GameObject::SetTag(std::string_view tag) {
     return;
   }
   tag_ = std::string(tag);
+  Camera::ForgetMain();
 }
 
 void GameObject::SetActive(bool value) {

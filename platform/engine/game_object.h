@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -17,6 +18,19 @@
 namespace tf {
 
 class Scene;
+
+namespace detail {
+/// `component` as a T, or nullptr. A final T is one exact type, which its type identity tells
+/// without dynamic_cast's search of the class hierarchy (lookups of RectTransform or
+/// Rigidbody2D run every frame).
+template <class T>
+T* ComponentAs(Component* component) {
+  if constexpr (std::is_final_v<T> && std::is_base_of_v<Component, T>)
+    return typeid(*component) == typeid(T) ? static_cast<T*>(component) : nullptr;
+  else
+    return dynamic_cast<T*>(component);
+}
+}  // namespace detail
 
 class GameObject final : public Object {
  public:
@@ -56,14 +70,14 @@ class GameObject final : public Object {
   T* GetComponent() const {
     for (const auto& c : components_)
       if (!c->destroyQueued_)
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        if (auto* t = detail::ComponentAs<T>(c.get())) return t;
     return nullptr;
   }
   template <class T>
   std::vector<T*> GetComponents() const {
     std::vector<T*> out;
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyQueued_) out.push_back(t);
+      if (auto* t = detail::ComponentAs<T>(c.get()); t && !c->destroyQueued_) out.push_back(t);
     return out;
   }
   /// First component of type T on this object or below it, depth first; inactive objects are
@@ -117,7 +131,7 @@ template <class T>
 void GameObject::CollectInChildren(std::vector<T*>& out, bool includeInactive, bool firstOnly) const {
   if (!includeInactive && !activeInHierarchy_) return;
   for (const auto& c : components_) {
-    if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyQueued_) {
+    if (auto* t = detail::ComponentAs<T>(c.get()); t && !c->destroyQueued_) {
       out.push_back(t);
       if (firstOnly) return;
     }

@@ -1,7 +1,9 @@
 #include "platform/engine/lifecycle.h"
 
 #include <algorithm>
+#include <array>
 
+#include "platform/engine/camera.h"
 #include "platform/engine/debug.h"
 #include "platform/engine/scene.h"
 #include "platform/engine/scene_manager.h"
@@ -21,18 +23,42 @@ void Guarded(Call&& call) {
   }
 }
 
-std::vector<Ref<GameObject>> ChildrenOf(GameObject& object) {
-  std::vector<Ref<GameObject>> children;
+// The parts or children of an object as they were when a walk over them began: hooks may add,
+// remove or destroy them meanwhile. An object has a few, which stay on the stack, so switching
+// an object on or off in play takes no memory.
+template <class T>
+class Snapshot {
+ public:
+  void Add(T* item) {
+    if (size_ < Inline)
+      inline_[size_] = item;
+    else
+      spilled_.emplace_back(item);
+    ++size_;
+  }
+  template <class Visit>
+  void ForEach(Visit&& visit) const {
+    for (size_t i = 0; i < size_; ++i)
+      if (T* item = (i < Inline ? inline_[i] : spilled_[i - Inline]).get()) visit(*item);
+  }
+
+ private:
+  static constexpr size_t Inline = 8;
+  std::array<Ref<T>, Inline> inline_;
+  std::vector<Ref<T>> spilled_;
+  size_t size_ = 0;
+};
+
+Snapshot<GameObject> ChildrenOf(GameObject& object) {
+  Snapshot<GameObject> children;
   Transform& t = object.transform();
-  children.reserve(t.childCount());
-  for (int i = 0; i < t.childCount(); ++i) children.emplace_back(&t.GetChild(i)->gameObject());
+  for (int i = 0; i < t.childCount(); ++i) children.Add(&t.GetChild(i)->gameObject());
   return children;
 }
 
-std::vector<Ref<Component>> ComponentsOf(GameObject& object) {
-  std::vector<Ref<Component>> list;
-  list.reserve(object.components().size());
-  for (const auto& c : object.components()) list.emplace_back(c.get());
+Snapshot<Component> ComponentsOf(GameObject& object) {
+  Snapshot<Component> list;
+  for (const auto& c : object.components()) list.Add(c.get());
   return list;
 }
 
@@ -54,13 +80,17 @@ void Lifecycle::OnAttached(Component& component) {
 void Lifecycle::Enable(Component& component) {
   if (component.enabledInWorld_) return;
   component.enabledInWorld_ = true;
-  if (auto* b = dynamic_cast<Behaviour*>(&component); b && !b->started_) pendingStart_.push_back(b);
+  if (auto* b = dynamic_cast<Behaviour*>(&component)) {
+    if (!b->started_) pendingStart_.push_back(b);
+    UpdateRuns(*b);
+  }
   Guarded([&] { component.OnEnable(); });
 }
 
 void Lifecycle::Disable(Component& component) {
   if (!component.enabledInWorld_) return;
   component.enabledInWorld_ = false;
+  if (auto* b = dynamic_cast<Behaviour*>(&component)) UpdateRuns(*b);
   Guarded([&] { component.OnDisable(); });
 }
 
@@ -69,25 +99,24 @@ void Lifecycle::Refresh(GameObject& object) {
   bool active = object.activeSelf_ && (!parent || parent->gameObject().activeInHierarchy_);
   bool changed = active != object.activeInHierarchy_;
   object.activeInHierarchy_ = active;
+  if (changed) Camera::ForgetMain();
   if (!building_) {
     // Walks a snapshot: hooks may add, remove or destroy components and children.
-    for (const Ref<Component>& ref : ComponentsOf(object)) {
-      Component* c = ref.get();
-      if (!c || c->destroyQueued_) continue;
+    ComponentsOf(object).ForEach([&](Component& c) {
+      if (c.destroyQueued_) return;
       if (object.activeInHierarchy_) {
-        if (!c->awoken_) {
-          c->awoken_ = true;
-          Guarded([&] { c->Awake(); });
+        if (!c.awoken_) {
+          c.awoken_ = true;
+          Guarded([&] { c.Awake(); });
         }
-        if (c->IsEnabledSelf() && object.activeInHierarchy_) Enable(*c);
+        if (c.IsEnabledSelf() && object.activeInHierarchy_) Enable(c);
       } else {
-        Disable(*c);
+        Disable(c);
       }
-    }
+    });
     if (changed && !active) StopSequencesOf(object);
   }
-  for (const Ref<GameObject>& child : ChildrenOf(object))
-    if (child) Refresh(*child);
+  ChildrenOf(object).ForEach([](GameObject& child) { Refresh(child); });
 }
 
 void Lifecycle::Register(Behaviour& behaviour) {
@@ -99,17 +128,27 @@ void Lifecycle::Register(Behaviour& behaviour) {
     if (!wanted[l]) continue;
     behaviour.slots_[l] = static_cast<std::int32_t>(lists_[l].items.size());
     lists_[l].items.push_back(&behaviour);
+    lists_[l].runs.push_back(behaviour.started_ && behaviour.enabledInWorld_);
   }
+}
+
+void Lifecycle::UpdateRuns(Behaviour& behaviour) {
+  const std::uint8_t runs = behaviour.started_ && behaviour.enabledInWorld_;
+  for (int l = 0; l < kListCount; ++l)
+    if (behaviour.slots_[l] >= 0) lists_[l].runs[behaviour.slots_[l]] = runs;
 }
 
 void Lifecycle::Unregister(Behaviour& behaviour) {
   for (int l = 0; l < kListCount; ++l) {
     if (behaviour.slots_[l] < 0) continue;
     lists_[l].items[behaviour.slots_[l]] = nullptr;
+    lists_[l].runs[behaviour.slots_[l]] = 0;
     behaviour.slots_[l] = -1;
     ++lists_[l].holes;
   }
+  // A Start may destroy at once a behaviour that waits later in the same batch.
   std::replace(pendingStart_.begin(), pendingStart_.end(), &behaviour, static_cast<Behaviour*>(nullptr));
+  std::replace(startBatch_.begin(), startBatch_.end(), &behaviour, static_cast<Behaviour*>(nullptr));
 }
 
 void Lifecycle::Compact() {
@@ -118,27 +157,33 @@ void Lifecycle::Compact() {
     BehaviourList& list = lists_[l];
     if (list.holes == 0) continue;
     size_t out = 0;
-    for (Behaviour* b : list.items) {
+    for (size_t i = 0; i < list.items.size(); ++i) {
+      Behaviour* b = list.items[i];
       if (!b) continue;
       b->slots_[l] = static_cast<std::int32_t>(out);
+      list.runs[out] = list.runs[i];
       list.items[out++] = b;
     }
     list.items.resize(out);
+    list.runs.resize(out);
     list.holes = 0;
   }
 }
 
 void Lifecycle::StartPending() {
-  // Behaviours enabled by a Start wait for the next frame, like those enabled in Update.
-  std::vector<Behaviour*> batch;
-  batch.swap(pendingStart_);
+  // Behaviours enabled by a Start wait for the next frame, like those enabled in Update. The
+  // two lists trade their storage, so a frame that starts something takes no memory.
+  if (pendingStart_.empty()) return;
+  startBatch_.swap(pendingStart_);
   ++iterating_;
-  for (size_t i = 0; i < batch.size(); ++i) {
-    Behaviour* b = batch[i];
+  for (size_t i = 0; i < startBatch_.size(); ++i) {
+    Behaviour* b = startBatch_[i];
     if (!b || b->started_ || !b->isActiveAndEnabled()) continue;
     b->started_ = true;
+    UpdateRuns(*b);
     Guarded([&] { b->Start(); });
   }
+  startBatch_.clear();
   --iterating_;
 }
 
@@ -173,6 +218,7 @@ void Lifecycle::QueueDestroy(Component& component) {
     return;
   }
   component.destroyQueued_ = true;
+  Camera::ForgetMain();
   componentDestroyQueue_.emplace_back(&component);
 }
 
@@ -228,14 +274,14 @@ void Lifecycle::DestroyNow(GameObject& root, bool callbacks) {
       if (!o) continue;
       StopSequencesOf(*o);
       o->activeInHierarchy_ = false;
-      for (const Ref<Component>& c : ComponentsOf(*o))
-        if (c) Disable(*c);
+      ComponentsOf(*o).ForEach([](Component& c) { Disable(c); });
     }
     for (const Ref<GameObject>& ref : refs) {
       GameObject* o = ref.get();
       if (!o) continue;
-      for (const Ref<Component>& c : ComponentsOf(*o))
-        if (c && c->awoken_) Guarded([&] { c->OnDestroy(); });
+      ComponentsOf(*o).ForEach([](Component& c) {
+        if (c.awoken_) Guarded([&] { c.OnDestroy(); });
+      });
     }
     // Hooks may have reparented parts of the subtree; take what is still below the root.
     subtree.clear();
@@ -270,9 +316,11 @@ void Lifecycle::Reset() {
   destroyQueue_.clear();
   componentDestroyQueue_.clear();
   pendingStart_.clear();
+  startBatch_.clear();
   for (BehaviourList& list : lists_) list = BehaviourList{};
   iterating_ = 0;
   building_ = 0;
+  Camera::ForgetMain();
 }
 
 size_t Lifecycle::BehaviourCount() { return lists_[kAll].items.size() - lists_[kAll].holes; }

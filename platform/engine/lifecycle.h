@@ -3,6 +3,8 @@
 // Start list, activation cascades and the end-of-frame destruction queue. Game code uses the
 // GameObject and Behaviour API instead.
 
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "platform/engine/component.h"
@@ -12,6 +14,9 @@ namespace tf {
 
 struct BehaviourList {
   std::vector<Behaviour*> items;  // nullptr where a behaviour was removed
+  // Beside each entry, whether its hook runs now (started, enabled, on an active object): a
+  // visit tests this dense byte and touches the behaviour only to call it.
+  std::vector<std::uint8_t> runs;
   size_t holes = 0;
 };
 
@@ -62,25 +67,37 @@ class Lifecycle {
   static void Unregister(Behaviour& behaviour);
   static void DestroyNow(GameObject& object, bool callbacks);
   static void Compact();
+  /// Copies the behaviour's started-and-enabled state into its entries of the lists.
+  static void UpdateRuns(Behaviour& behaviour);
 
   // Every behaviour, and those that override each per-step hook, in creation order.
   enum ListIndex { kAll, kFixed, kUpdate, kLate, kGui, kListCount };
   template <class Visit>
   static void ForEachActiveIn(const BehaviourList& list, Visit&& visit) {
-    // Indexing, not iterators: hooks may add behaviours, which land at the end. Behaviours lie
-    // apart in memory, among their objects' other parts: the one a few places ahead is fetched
-    // while this one runs (a null or removed entry is fetched harmlessly).
-    constexpr size_t Ahead = 6;
-    for (size_t i = 0; i < list.items.size(); ++i) {
+    // Indexing, not iterators: hooks may add behaviours, which land at the end, and may change
+    // whether a later one runs, which its byte in `runs` shows at once. Behaviours lie apart in
+    // memory, among their objects' other parts: the one a few places ahead is fetched while
+    // this one runs (a null or removed entry is fetched harmlessly).
+    // Many listed behaviours sit idle on hidden screens: eight idle bytes in a row are passed
+    // over in one test.
+    constexpr size_t Ahead = 8;
+    for (size_t i = 0; i < list.items.size();) {
+      if (!list.runs[i]) {
+        std::uint64_t eight = 1;
+        if (i + 8 <= list.runs.size()) std::memcpy(&eight, &list.runs[i], 8);
+        i += eight == 0 ? 8 : 1;
+        continue;
+      }
       if (i + Ahead < list.items.size()) __builtin_prefetch(list.items[i + Ahead]);
-      Behaviour* b = list.items[i];
-      if (b && b->started_ && b->isActiveAndEnabled()) visit(*b);
+      visit(*list.items[i]);
+      ++i;
     }
   }
 
   static inline int building_ = 0;
   static inline BehaviourList lists_[kListCount];
   static inline std::vector<Behaviour*> pendingStart_;
+  static inline std::vector<Behaviour*> startBatch_;  // the batch StartPending is running
   static inline int iterating_ = 0;
   struct QueuedDestroy {
     Ref<GameObject> object;

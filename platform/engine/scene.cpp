@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/engine/camera.h"
 #include "platform/engine/game_object.h"
 
 namespace tf {
@@ -32,6 +33,7 @@ std::unique_ptr<GameObject> Scene::Release(GameObject& object) {
   if (it == objects_.end()) return nullptr;
   std::unique_ptr<GameObject> owned = std::move(*it);
   objects_.erase(it);
+  Camera::ForgetMain();  // the scenes' order of objects decides between main cameras
   return owned;
 }
 

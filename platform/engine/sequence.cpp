@@ -12,6 +12,9 @@ namespace {
 std::vector<std::unique_ptr<SequenceState>> running;
 std::uint64_t nextId = 1;
 int ticking = 0;
+// Some sequence has stopped and may wait to be freed: a frame in which none stopped skips the
+// sweep over the running list.
+bool stoppedSinceCollect = false;
 
 bool IsOver(const SequenceState& s) {
   if (Time::frameCount() <= s.suspendedFrame) return false;
@@ -89,6 +92,7 @@ void SequenceScheduler::Resume(SequenceState& s) {
       }
     }
     s.stopped = true;
+    stoppedSinceCollect = true;
   }
 }
 
@@ -112,13 +116,13 @@ SequenceHandle SequenceScheduler::Start(Behaviour& owner, Sequence sequence) {
 
 void SequenceScheduler::Stop(Behaviour& owner, SequenceHandle handle) {
   for (auto& s : running)
-    if (s->id == handle.id && s->ownerRaw == &owner) s->stopped = true;
+    if (s->id == handle.id && s->ownerRaw == &owner) s->stopped = stoppedSinceCollect = true;
   if (ticking == 0) Collect();
 }
 
 void SequenceScheduler::StopOwnedBy(Behaviour& owner) {
   for (auto& s : running)
-    if (s->ownerRaw == &owner) s->stopped = true;
+    if (s->ownerRaw == &owner) s->stopped = stoppedSinceCollect = true;
   if (ticking == 0) Collect();
 }
 
@@ -128,7 +132,7 @@ void SequenceScheduler::Tick() {
   for (size_t i = 0; i < running.size(); ++i) {
     SequenceState& s = *running[i];
     if (s.stopped || !s.owner) {
-      s.stopped = true;
+      s.stopped = stoppedSinceCollect = true;
       continue;
     }
     if (IsOver(s)) Resume(s);
@@ -139,18 +143,34 @@ void SequenceScheduler::Tick() {
 
 void SequenceScheduler::Collect() {
   // A sequence that stops itself is freed once it has suspended, never from inside its body.
-  auto dead = [](const std::unique_ptr<SequenceState>& s) { return (s->stopped || !s->owner) && !s->executing; };
-  std::vector<std::unique_ptr<SequenceState>> freed;
-  for (auto& s : running)
-    if (dead(s)) freed.push_back(std::move(s));
-  running.erase(std::remove(running.begin(), running.end(), nullptr), running.end());
-  for (auto& s : freed) Release(*s);
+  if (!stoppedSinceCollect) return;
+  stoppedSinceCollect = false;
+  // The list of what is freed keeps its storage between sweeps; a sweep started by a sequence's
+  // teardown below finds it taken and makes its own.
+  static std::vector<std::unique_ptr<SequenceState>> spare;
+  std::vector<std::unique_ptr<SequenceState>> freed = std::move(spare);
+  freed.clear();
+  for (auto& s : running) {
+    if (!s->stopped && s->owner) continue;
+    s->stopped = true;
+    if (s->executing)
+      stoppedSinceCollect = true;  // freed by a later sweep, once it has suspended
+    else
+      freed.push_back(std::move(s));
+  }
+  if (!freed.empty()) {
+    running.erase(std::remove(running.begin(), running.end(), nullptr), running.end());
+    for (auto& s : freed) Release(*s);
+    freed.clear();
+  }
+  spare = std::move(freed);
 }
 
 size_t SequenceScheduler::RunningCount() { return running.size(); }
 
 void SequenceScheduler::Reset() {
   for (auto& s : running) s->stopped = true;
+  stoppedSinceCollect = true;
   ticking = 0;
   Collect();
   running.clear();

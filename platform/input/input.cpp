@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <exception>
 #include <mutex>
-#include <set>
 #include <vector>
 
 #include "platform/engine/camera.h"
@@ -23,24 +22,34 @@ struct State {
   std::vector<PointerEvent> queue;
   Vector2 queuedScroll;
   Vector2 scroll;
-  // What this frame applied, in order, for the pointer phase.
+  // The events taken from the queue for this frame; it trades storage with `queue`, so feeding
+  // and applying events takes no memory once both have grown.
+  std::vector<PointerEvent> batch;
+  // What this frame applied, in order, for the pointer phase, and the copy the pointer phase
+  // walks (a callback may feed or apply more).
   std::vector<PointerEvent> frameEvents;
+  std::vector<PointerEvent> dispatching;
   Vector2 position;
   bool held = false;
   bool down = false;
   bool up = false;
   long long pointerFinger = -1;
-  std::set<long long> fingers;
+  // Fingers on the screen, a handful: a list that keeps its storage as fingers come and go.
+  std::vector<long long> fingers;
   Ref<Collider2D> pressed;
   std::function<bool(Vector2)> overUi;
   std::function<int(const Collider2D&)> sortingOrder;
   std::function<void(const PointerEvent&)> observer;
+  // Storage for the receivers of one press callback, kept from one press to the next.
+  std::vector<Ref<Behaviour>> receivers;
 } state;
 
 void Apply(const PointerEvent& e) {
   if (e.finger >= 0) {
-    if (e.phase == PointerPhase::Down) state.fingers.insert(e.finger);
-    if (e.phase == PointerPhase::Up) state.fingers.erase(e.finger);
+    auto& fingers = state.fingers;
+    if (e.phase == PointerPhase::Down && std::find(fingers.begin(), fingers.end(), e.finger) == fingers.end())
+      fingers.push_back(e.finger);
+    if (e.phase == PointerPhase::Up) fingers.erase(std::remove(fingers.begin(), fingers.end(), e.finger), fingers.end());
     // Only the finger that went down first drives the pointer; the others only count.
     bool ownsPointer = state.held && e.finger == state.pointerFinger;
     if (e.phase == PointerPhase::Down ? state.held : !ownsPointer) return;
@@ -71,11 +80,16 @@ void Guarded(Call&& call) {
 
 template <class Hook>
 void SendToObject(Collider2D& collider, Hook hook) {
-  std::vector<Ref<Behaviour>> receivers;
+  // The receivers as they were when the callback began: hooks may add or remove parts. The
+  // list is taken out of the kept storage while it is walked, so a nested send finds its own.
+  std::vector<Ref<Behaviour>> receivers = std::move(state.receivers);
+  receivers.clear();
   for (const auto& c : collider.gameObject().components())
     if (auto* b = dynamic_cast<Behaviour*>(c.get())) receivers.emplace_back(b);
   for (const Ref<Behaviour>& ref : receivers)
     if (Behaviour* b = ref.get(); b && b->isActiveAndEnabled()) Guarded([&] { hook(*b); });
+  receivers.clear();
+  state.receivers = std::move(receivers);
 }
 
 void Dispatch(const PointerEvent& e) {
@@ -110,19 +124,20 @@ class InputModule final : public EngineModule {
     state.down = state.up = false;
     state.frameEvents.clear();
     InputScript::FeedFrame();
-    std::vector<PointerEvent> batch;
+    state.batch.clear();
     {
       std::lock_guard lock(state.queueMutex);
-      batch.swap(state.queue);
+      state.batch.swap(state.queue);
       state.scroll = state.queuedScroll;
       state.queuedScroll = {};
     }
-    for (const PointerEvent& e : batch) Apply(e);
+    for (const PointerEvent& e : state.batch) Apply(e);
   }
   void Pointer() override {
-    std::vector<PointerEvent> events;
-    events.swap(state.frameEvents);
-    for (const PointerEvent& e : events) Dispatch(e);
+    if (state.frameEvents.empty()) return;
+    state.dispatching.clear();
+    state.dispatching.swap(state.frameEvents);
+    for (const PointerEvent& e : state.dispatching) Dispatch(e);
   }
 };
 InputModule inputModule;

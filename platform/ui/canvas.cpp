@@ -34,25 +34,48 @@ void Remove(Canvas* c) {
   list.erase(std::remove(list.begin(), list.end(), c), list.end());
 }
 
-void Walk(const Transform& node, bool clipped, UIRect clip, std::vector<UIElement>& out) {
+// Lays the hierarchy out on the way down: each element's rectangle is placed in its parent's,
+// which the walk has just computed, as RectTransform::ScreenRect would place it from the top.
+struct WalkFrame {
+  UIRect rect;
+  float scale = 1;
+  bool clipped = false;
+  UIRect clip;
+};
+
+void Walk(const Transform& node, bool isCanvas, WalkFrame parent, std::vector<UIElement>& out) {
   GameObject& object = node.gameObject();
   if (!object.activeInHierarchy()) return;
-  bool hasRect = object.GetComponent<RectTransform>() != nullptr;
-  UIRect rect;
-  if (hasRect) rect = object.GetComponent<RectTransform>()->ScreenRect();
-  for (const auto& component : object.components())
-    if (auto* g = dynamic_cast<Graphic*>(component.get()); g && g->isActiveAndEnabled())
-      out.push_back({g, hasRect ? rect : RectTransform::Of(object).ScreenRect(), clipped, clip});
+  const RectTransform* own = object.GetComponent<RectTransform>();
+  WalkFrame here = parent;
+  // The canvas itself covers the screen whatever its own rectangle says.
+  auto layOut = [&] {
+    if (!isCanvas && own) here.rect = own->RectIn(parent.rect, parent.scale, here.scale);
+  };
+  layOut();
+  // A graphic or mask without a rectangle gets a default one, as it would on first use.
+  auto ensureRect = [&] {
+    if (own) return;
+    own = &RectTransform::Of(object);
+    layOut();
+  };
+  // Indexing: adding the rectangle extends the list being walked.
+  const auto& components = object.components();
+  for (size_t i = 0; i < components.size(); ++i)
+    if (auto* g = dynamic_cast<Graphic*>(components[i].get()); g && g->isActiveAndEnabled()) {
+      ensureRect();
+      out.push_back({g, here.rect, parent.clipped, parent.clip});
+    }
   if (auto* mask = object.GetComponent<RectMask2D>(); mask && mask->isActiveAndEnabled()) {
-    UIRect own = RectTransform::Of(object).ScreenRect();
-    clip = clipped ? clip.Intersect(own) : own;
-    clipped = true;
+    ensureRect();
+    here.clip = parent.clipped ? parent.clip.Intersect(here.rect) : here.rect;
+    here.clipped = true;
   }
   for (int i = 0; i < node.childCount(); ++i) {
     const Transform& child = *node.GetChild(i);
     // A nested canvas draws in its own turn.
     if (child.gameObject().GetComponent<Canvas>()) continue;
-    Walk(child, clipped, clip, out);
+    Walk(child, false, here, out);
   }
 }
 
@@ -69,23 +92,41 @@ float Canvas::scaleFactor() const {
   return std::pow(2.0f, byWidth + (byHeight - byWidth) * std::clamp(matchWidthOrHeight, 0.0f, 1.0f));
 }
 
-std::vector<Canvas*> Canvas::Sorted() {
-  std::vector<Canvas*> out = Enabled();
-  std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+const std::vector<Canvas*>& Canvas::Sorted() {
+  static std::vector<Canvas*> out;
+  out.assign(Enabled().begin(), Enabled().end());
+  // A handful of canvases: an insertion sort keeps equal orders as they were and, unlike
+  // std::stable_sort, needs no scratch memory.
+  for (size_t i = 1; i < out.size(); ++i)
+    for (size_t j = i; j > 0 && out[j - 1]->sortingOrder > out[j]->sortingOrder; --j) std::swap(out[j - 1], out[j]);
   return out;
 }
 
-void Canvas::Collect(std::vector<UIElement>& out) const { Walk(transform(), false, {}, out); }
+void Canvas::Collect(std::vector<UIElement>& out) const {
+  // Pixels per unit come from the object's first canvas, as they do for its elements' layout.
+  const Canvas* first = gameObject().GetComponent<Canvas>();
+  WalkFrame screen{{0, 0, static_cast<float>(Screen::width()), static_cast<float>(Screen::height())},
+                   first ? first->scaleFactor() : scaleFactor()};
+  Walk(transform(), true, screen, out);
+}
 
-std::vector<UIElement> Canvas::CollectElements() {
-  std::vector<UIElement> out;
+void Canvas::CollectAll(std::vector<UIElement>& out) {
+  out.clear();
   for (Canvas* c : Sorted()) c->Collect(out);
-  return out;
+}
+
+const std::vector<UIElement>& Canvas::CollectElements() {
+  static std::vector<UIElement> elements;
+  CollectAll(elements);
+  return elements;
 }
 
 void Canvas::DrawAll() {
   if (!Graphics::IsOpen()) return;
-  for (const UIElement& e : CollectElements()) {
+  // Storage of its own: a graphic's Draw may test the pointer against the UI.
+  static std::vector<UIElement> elements;
+  CollectAll(elements);
+  for (const UIElement& e : elements) {
     if (e.clipped) {
       if (e.clip.width <= 0 || e.clip.height <= 0) continue;
       Graphics::SetClip(e.clip.x, Screen::height() - e.clip.y - e.clip.height, e.clip.width, e.clip.height);

@@ -38,15 +38,18 @@ class Canvas : public Behaviour {
   /// Screen pixels per canvas unit.
   float scaleFactor() const;
 
-  /// Enabled canvases on active objects, lowest sortingOrder first. Main thread.
-  static std::vector<Canvas*> Sorted();
-  /// Every enabled graphic of every canvas in drawing order. Main thread.
-  static std::vector<UIElement> CollectElements();
+  /// Enabled canvases on active objects, lowest sortingOrder first (equal orders in the order
+  /// they were enabled), in storage that the next call reuses. Main thread.
+  static const std::vector<Canvas*>& Sorted();
+  /// Every enabled graphic of every canvas in drawing order, in storage that the next call
+  /// reuses: a press tested against the UI takes no memory. Main thread.
+  static const std::vector<UIElement>& CollectElements();
   /// Draws every canvas (the UI pass of the frame).
   static void DrawAll();
 
  private:
   void Collect(std::vector<UIElement>& out) const;
+  static void CollectAll(std::vector<UIElement>& out);
 };
 
 /// Clips the drawing and hit tests of everything below its object to its rectangle.

@@ -48,7 +48,7 @@ PointerHandler* AsHandler(const Ref<Component>& c) { return c ? dynamic_cast<Poi
 
 // The topmost graphic under the point; the last drawn element is on top.
 GameObject* Raycast(Vector2 p) {
-  std::vector<UIElement> elements = Canvas::CollectElements();
+  const std::vector<UIElement>& elements = Canvas::CollectElements();
   for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
     if (!it->graphic->raycastTarget || !it->rect.Contains(p)) continue;
     if (it->clipped && !it->clip.Contains(p)) continue;

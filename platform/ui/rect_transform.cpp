@@ -1,7 +1,6 @@
 #include "platform/ui/rect_transform.h"
 
 #include <algorithm>
-#include <vector>
 
 #include "platform/engine/camera.h"
 #include "platform/engine/game_object.h"
@@ -39,25 +38,31 @@ UIRect RectTransform::RectIn(const UIRect& parent, float parentScale, float& sca
   return {px - w * pivot.x, py - h * pivot.y, w, h};
 }
 
-UIRect RectTransform::ScreenRect() const {
-  // Walk up to the canvas, then lay out downwards.
-  std::vector<const RectTransform*> chain;
-  const Canvas* root = nullptr;
-  for (Transform* t = &transform(); t; t = t->parent()) {
-    if (auto* c = t->gameObject().GetComponent<Canvas>()) {
-      root = c;
-      break;
-    }
-    if (auto* r = t->gameObject().GetComponent<RectTransform>()) chain.push_back(r);
+namespace {
+// The screen rectangle of `t` and its pixels per canvas unit: up to the canvas (or the top of
+// the hierarchy) first, then laid out downwards on the way back, on the stack.
+UIRect LayOut(const Transform* t, float& scale) {
+  if (!t) {
+    scale = 1;
+    return {0, 0, static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
   }
-  float scale = root ? root->scaleFactor() : 1;
-  UIRect rect{0, 0, static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
-  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+  if (auto* c = t->gameObject().GetComponent<Canvas>()) {
+    scale = c->scaleFactor();
+    return {0, 0, static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
+  }
+  UIRect rect = LayOut(t->parent(), scale);
+  if (auto* r = t->gameObject().GetComponent<RectTransform>()) {
     float next = scale;
-    rect = (*it)->RectIn(rect, scale, next);
+    rect = r->RectIn(rect, scale, next);
     scale = next;
   }
   return rect;
+}
+}  // namespace
+
+UIRect RectTransform::ScreenRect() const {
+  float scale = 1;
+  return LayOut(&transform(), scale);
 }
 
 Vector2 RectTransform::size() const {

@@ -47,8 +47,8 @@ class RectTransform final : public Component {
   Canvas* canvas() const;
   /// Sets anchors to stretch over the whole parent with no margins.
   void Stretch();
-
- private:
+  /// This element's rectangle inside its parent's screen rectangle `parent`, whose screen
+  /// pixels per canvas unit are `parentScale`; `scaleOut` receives this element's own.
   UIRect RectIn(const UIRect& parent, float parentScale, float& scaleOut) const;
 };
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/lifecycle.h"
@@ -163,6 +165,72 @@ TEST_F(LifecycleTest, BehaviourAddedDuringUpdateStartsNextFrame) {
   EXPECT_EQ(Take(), (Strings{"a.Awake", "a.OnEnable"})) << "added mid-Update: nothing more this frame";
   Frames(1);
   EXPECT_EQ(Take(), (Strings{"a.Start", "a.Update", "a.LateUpdate"}));
+}
+
+// What an earlier behaviour's Update does to a later one shows in the same pass: the engine
+// keeps whether each behaviour runs beside its list entry, and every change must reach it.
+TEST_F(LifecycleTest, AnUpdateThatChangesALaterBehaviourTakesEffectInTheSamePass) {
+  class Actor : public Behaviour {
+   public:
+    void Update() override {
+      if (act) std::exchange(act, nullptr)();
+    }
+    std::function<void()> act;
+  };
+  struct Case {
+    const char* name;
+    bool laterDisabledBefore;
+    std::function<void(Recorder& later)> act;
+    Strings thisFrame, nextFrame;
+  };
+  const Case cases[] = {
+      {"disable", false, [](Recorder& b) { b.SetEnabled(false); }, {"b.OnDisable"}, {}},
+      {"deactivate its object", false, [](Recorder& b) { b.gameObject().SetActive(false); }, {"b.OnDisable"}, {}},
+      {"re-enable it", true, [](Recorder& b) { b.SetEnabled(true); },
+       {"b.OnEnable", "b.Update", "b.LateUpdate"}, {"b.Update", "b.LateUpdate"}},
+      {"disable and re-enable", false, [](Recorder& b) {
+         b.SetEnabled(false);
+         b.SetEnabled(true);
+       },
+       {"b.OnDisable", "b.OnEnable", "b.Update", "b.LateUpdate"}, {"b.Update", "b.LateUpdate"}},
+      {"destroy its object", false, [](Recorder& b) { Destroy(&b.gameObject()); },
+       {"b.Update", "b.LateUpdate", "b.OnDisable", "b.OnDestroy"}, {}},
+      {"destroy it at once", false, [](Recorder& b) { Lifecycle::DestroyImmediate(b.gameObject()); }, {}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameObject* a = GameObject::Create("a");
+    Actor* actor = a->AddComponent<Actor>();
+    Recorder* later = GameObject::Create("b")->AddComponent<Recorder>();
+    later->recordUpdates = true;
+    Frames(1);
+    if (c.laterDisabledBefore) later->SetEnabled(false);
+    Take();
+    actor->act = [&c, later] { c.act(*later); };
+    Frames(1);
+    EXPECT_EQ(Take(), c.thisFrame);
+    Frames(1);
+    EXPECT_EQ(Take(), c.nextFrame);
+    Destroy(a);
+    if (GameObject* b = GameObject::Find("b")) Destroy(b);
+    Frames(1);
+  }
+}
+
+TEST_F(LifecycleTest, AStartThatDestroysALaterWaitingBehaviourAtOnceSkipsIt) {
+  class Destroyer : public Behaviour {
+   public:
+    void Start() override { Lifecycle::DestroyImmediate(*victim); }
+    GameObject* victim = nullptr;
+  };
+  Destroyer* first = GameObject::Create("a")->AddComponent<Destroyer>();
+  GameObject* b = GameObject::Create("b");
+  b->AddComponent<Recorder>()->recordUpdates = true;
+  first->victim = b;
+  Take();
+  Frames(2);
+  EXPECT_TRUE(Take().empty()) << "the destroyed behaviour neither starts nor updates";
+  EXPECT_EQ(GameObject::Find("b"), nullptr);
 }
 
 TEST_F(LifecycleTest, SurvivorsStayAcrossSceneLoadsAndOthersAreDestroyed) {
