@@ -7,10 +7,12 @@
 //                          same scene again and steps its own b2World directly, with nothing
 //                          around it, from the same start (bare_us per step). ratio = frame_us /
 //                          bare_us; ratio_in_frame divides by Box2D's own step timer inside the
-//                          engine's frames instead (step_in_frame_us).
+//                          engine's frames instead (step_in_frame_us). awake_at_end: bodies
+//                          still awake after the steps, the same in both runs.
 //
 // Both runs build the scene, settle it for a few frames, then run a fixed number of steps from
-// that same start, so they simulate the same motion.
+// that same start, so they simulate the same motion; each iteration checks that they end in the
+// same state (bodies awake, where the bodies are), else the baseline would not be the same work.
 
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
@@ -73,10 +75,27 @@ void BuildEngineScene() {
   }
 }
 
+// How many bodies are awake and where all of them are, to tell two runs of the scene apart.
+struct WorldState {
+  int awake = 0;
+  double positionSum = 0;
+  bool operator==(const WorldState&) const = default;
+};
+
+WorldState StateOf(b2World& world) {
+  WorldState s;
+  for (b2Body* b = world.GetBodyList(); b; b = b->GetNext()) {
+    s.awake += b->IsAwake() && b->GetType() != b2_staticBody;
+    s.positionSum += b->GetPosition().x + 2.0 * b->GetPosition().y + 3.0 * b->GetAngle();
+  }
+  return s;
+}
+
 using Clock = std::chrono::steady_clock;
 
 void BM_PhysicsSceneFrame(benchmark::State& state) {
   double frameUs = 0, bareUs = 0, stepInFrameMs = 0;
+  WorldState end;
   for (auto _ : state) {
     BuildEngineScene();
     for (int i = 0; i < WarmUp; ++i) tf::Engine::RunFrame();
@@ -87,6 +106,7 @@ void BM_PhysicsSceneFrame(benchmark::State& state) {
       stepInFrameMs += world->GetProfile().step;  // every frame of 0.02 s is one step
     }
     const double engineUs = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+    end = StateOf(*world);
     tf::Engine::Shutdown();
 
     BuildEngineScene();
@@ -95,7 +115,12 @@ void BM_PhysicsSceneFrame(benchmark::State& state) {
     start = Clock::now();
     for (int i = 0; i < Steps; ++i) world->Step(0.02f, 8, 3);
     bareUs += std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+    const WorldState bareEnd = StateOf(*world);
     tf::Engine::Shutdown();
+    if (!(bareEnd == end)) {
+      state.SkipWithError("the bare run ended elsewhere than the engine's: not the same work");
+      return;
+    }
 
     frameUs += engineUs;
     state.SetIterationTime(engineUs / 1e6);
@@ -105,6 +130,7 @@ void BM_PhysicsSceneFrame(benchmark::State& state) {
   state.counters["bare_us"] = bareUs / steps;
   state.counters["step_in_frame_us"] = stepInFrameMs * 1000 / steps;
   state.counters["ratio"] = frameUs / bareUs;
+  state.counters["awake_at_end"] = end.awake;
   state.counters["ratio_in_frame"] = stepInFrameMs > 0 ? frameUs / (stepInFrameMs * 1000) : 0;
   state.SetItemsProcessed(state.iterations() * Steps);
 }

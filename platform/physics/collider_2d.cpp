@@ -3,8 +3,9 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
-#include <memory>
+#include <span>
 #include <string>
 
 #include "platform/engine/debug.h"
@@ -14,6 +15,7 @@
 #include "platform/physics/physics_world.h"
 #include "platform/physics/polygon_split.h"
 #include "platform/physics/rigidbody_2d.h"
+#include "platform/physics/shape_list.h"
 
 namespace tf {
 namespace {
@@ -29,16 +31,23 @@ std::string Num(float v) {
 // Box2D merges points closer than this and cannot build slivers thinner than it.
 constexpr float MinExtent = 2 * b2_linearSlop;
 
-std::unique_ptr<b2Shape> MakePolygon(const std::vector<Vector2>& pts) {
+// Adds the polygon unless Box2D could not hold it; returns it, or nullptr.
+b2PolygonShape* AddPolygon(std::span<const Vector2> pts, physics::ShapeList& out) {
   if (pts.size() < 3 || pts.size() > b2_maxPolygonVertices) return nullptr;
   for (size_t i = 0; i < pts.size(); ++i)
     if (Vector2::Distance(pts[i], pts[(i + 1) % pts.size()]) < MinExtent) return nullptr;
   if (std::fabs(PolygonArea(pts)) < MinExtent * MinExtent) return nullptr;
-  std::vector<b2Vec2> v;
-  for (Vector2 p : pts) v.push_back({p.x, p.y});
-  auto shape = std::make_unique<b2PolygonShape>();
-  shape->Set(v.data(), static_cast<int32>(v.size()));
-  return shape;
+  b2Vec2 v[b2_maxPolygonVertices];
+  for (size_t i = 0; i < pts.size(); ++i) v[i] = {pts[i].x, pts[i].y};
+  b2PolygonShape& shape = out.AddPolygon();
+  shape.Set(v, static_cast<int32>(pts.size()));
+  return &shape;
+}
+
+// Where colliders build their shapes: one list, reused by every build, since builds never nest.
+physics::ShapeList& BuiltShapes() {
+  static physics::ShapeList shapes;
+  return shapes;
 }
 
 }  // namespace
@@ -105,11 +114,12 @@ void Collider2D::CreateFixtures() {
     float a = bt.eulerAngles().z * Deg2Rad;
     map = {&transform(), {p.x, p.y}, std::cos(a), std::sin(a)};
   }
-  std::vector<std::unique_ptr<b2Shape>> shapes;
+  physics::ShapeList& shapes = BuiltShapes();
+  shapes.Clear();
   BuildShapes(map, shapes);
-  for (const auto& shape : shapes) {
+  for (size_t i = 0; i < shapes.size(); ++i) {
     b2FixtureDef def;
-    def.shape = shape.get();
+    def.shape = &shapes[i];
     def.density = density;
     def.friction = friction;
     def.restitution = bounciness;
@@ -122,6 +132,7 @@ void Collider2D::CreateFixtures() {
   b2body_ = body;
   generation_ = World::Generation();
   syncedVersion_ = World::ChainVersion(transform(), rb ? &rb->transform() : nullptr);
+  syncedBodyTeleports_ = rb ? rb->teleports() : 0;
   syncedScale_ = transform().lossyScale();
   appliedDef_ = *this;
   RememberShape();
@@ -167,14 +178,27 @@ void Collider2D::SetIsTrigger(bool value) {
 
 void Collider2D::SyncBeforeStep() {
   if (inert_) return;
-  bool moved = World::ChainVersion(transform(), body_ ? &body_->transform() : nullptr) != syncedVersion_;
+  // Through the objects, whose transform() is inline: this runs for every collider every step.
+  const Transform& t = gameObject().transform();
+  const Transform* bodyTransform = body_ ? &body_->gameObject().transform() : nullptr;
+  bool moved = World::ChainVersion(t, bodyTransform) != syncedVersion_;
+  // The world scale changes only by code: below the body that is a move, above it the body
+  // sees it as a teleport (its own write-backs never scale), so most steps skip the walk.
+  bool teleported = body_ && body_->teleports() != syncedBodyTeleports_;
+  // Most colliders, most steps: nothing to do.
+  if (!moved && !teleported && !ShapeChanged() && static_cast<const Collider2DDef&>(*this) == appliedDef_) return;
+  Resync(t, bodyTransform, moved, teleported);
+}
+
+void Collider2D::Resync(const Transform& t, const Transform* bodyTransform, bool moved, bool teleported) {
   // Bodies appearing or going re-seat their colliders themselves; only a move (a reparent
   // among them) can put this collider under another body.
   if (moved && FindBody() != body_) {
     Reattach();
     return;
   }
-  bool scaled = transform().lossyScale() != syncedScale_;
+  if (teleported) syncedBodyTeleports_ = body_->teleports();
+  bool scaled = (moved || teleported) && t.lossyScale() != syncedScale_;
   bool reshaped = ShapeChanged();
   if (!(static_cast<const Collider2DDef&>(*this) == appliedDef_)) {
     bool offsetChanged = offset != appliedDef_.offset;
@@ -185,36 +209,35 @@ void Collider2D::SyncBeforeStep() {
 
   // Same pieces of the same kinds: update them in place so touching pairs stay touching
   // rather than reporting an exit and a new enter.
-  Mapping map{&transform(), {0, 0}, 1, 0};
+  Mapping map{&t, {0, 0}, 1, 0};
   if (b2body_ && b2body_ != World::Ground()) {
-    const Transform& bt = body_->transform();
-    Vector3 p = bt.position();
-    float a = bt.eulerAngles().z * Deg2Rad;
-    map = {&transform(), {p.x, p.y}, std::cos(a), std::sin(a)};
+    Vector3 p = bodyTransform->position();
+    float a = bodyTransform->eulerAngles().z * Deg2Rad;
+    map = {&t, {p.x, p.y}, std::cos(a), std::sin(a)};
   }
-  std::vector<std::unique_ptr<b2Shape>> shapes;
+  physics::ShapeList& shapes = BuiltShapes();
+  shapes.Clear();
   BuildShapes(map, shapes);
   bool sameLayout = !fixtures_.empty() && shapes.size() == fixtures_.size();
-  for (size_t i = 0; sameLayout && i < shapes.size(); ++i) sameLayout = shapes[i]->GetType() == fixtures_[i]->GetType();
+  bool sameShapes = sameLayout;
+  for (size_t i = 0; sameLayout && i < shapes.size(); ++i) {
+    sameLayout = shapes[i].GetType() == fixtures_[i]->GetType();
+    sameShapes = sameShapes && sameLayout && physics::SameShape(shapes[i], *fixtures_[i]->GetShape());
+  }
   if (!sameLayout) {
     Reattach();
     return;
   }
-  for (size_t i = 0; i < shapes.size(); ++i) {
-    b2Shape* target = fixtures_[i]->GetShape();
-    switch (shapes[i]->GetType()) {
-      case b2Shape::e_circle: *static_cast<b2CircleShape*>(target) = *static_cast<b2CircleShape*>(shapes[i].get()); break;
-      case b2Shape::e_edge: *static_cast<b2EdgeShape*>(target) = *static_cast<b2EdgeShape*>(shapes[i].get()); break;
-      case b2Shape::e_polygon: *static_cast<b2PolygonShape*>(target) = *static_cast<b2PolygonShape*>(shapes[i].get()); break;
-      default: break;
-    }
+  // Code that sets the same pose again (a follower at rest) leaves the shapes as they are.
+  if (!sameShapes) {
+    for (size_t i = 0; i < shapes.size(); ++i) physics::AssignShape(*fixtures_[i]->GetShape(), shapes[i]);
+    // Re-setting the pose refreshes the broad-phase boxes of every fixture of the body.
+    b2body_->SetTransform(b2body_->GetPosition(), b2body_->GetAngle());
+    if (body_) body_->ApplyMass();
   }
-  // Re-setting the pose refreshes the broad-phase boxes of every fixture of the body.
-  b2body_->SetTransform(b2body_->GetPosition(), b2body_->GetAngle());
-  syncedVersion_ = World::ChainVersion(transform(), body_ ? &body_->transform() : nullptr);
-  syncedScale_ = transform().lossyScale();
+  syncedVersion_ = World::ChainVersion(t, bodyTransform);
+  syncedScale_ = t.lossyScale();
   RememberShape();
-  if (body_) body_->ApplyMass();
 }
 
 bool Collider2D::OverlapPoint(Vector2 p) const {
@@ -251,14 +274,11 @@ std::string BoxCollider2D::Validate() const {
   return {};
 }
 
-void BoxCollider2D::BuildShapes(const Mapping& map, std::vector<std::unique_ptr<b2Shape>>& out) const {
+void BoxCollider2D::BuildShapes(const Mapping& map, physics::ShapeList& out) const {
   Vector2 h = size * 0.5f;
-  std::vector<Vector2> corners = {map.ToBody(offset + Vector2{-h.x, -h.y}), map.ToBody(offset + Vector2{h.x, -h.y}),
-                                  map.ToBody(offset + Vector2{h.x, h.y}), map.ToBody(offset + Vector2{-h.x, h.y})};
-  if (auto shape = MakePolygon(corners)) {
-    shape->m_radius += edgeRadius * map.Scale();
-    out.push_back(std::move(shape));
-  }
+  std::array<Vector2, 4> corners = {map.ToBody(offset + Vector2{-h.x, -h.y}), map.ToBody(offset + Vector2{h.x, -h.y}),
+                                    map.ToBody(offset + Vector2{h.x, h.y}), map.ToBody(offset + Vector2{-h.x, h.y})};
+  if (b2PolygonShape* shape = AddPolygon(corners, out)) shape->m_radius += edgeRadius * map.Scale();
 }
 
 // --- Circle ----------------------------------------------------------------------------------
@@ -268,14 +288,13 @@ std::string CircleCollider2D::Validate() const {
   return {};
 }
 
-void CircleCollider2D::BuildShapes(const Mapping& map, std::vector<std::unique_ptr<b2Shape>>& out) const {
+void CircleCollider2D::BuildShapes(const Mapping& map, physics::ShapeList& out) const {
   float r = radius * map.Scale();
   if (!(r >= MinExtent)) return;
-  auto shape = std::make_unique<b2CircleShape>();
+  b2CircleShape& shape = out.AddCircle();
   Vector2 c = map.ToBody(offset);
-  shape->m_p.Set(c.x, c.y);
-  shape->m_radius = r;
-  out.push_back(std::move(shape));
+  shape.m_p.Set(c.x, c.y);
+  shape.m_radius = r;
 }
 
 // --- Edge ------------------------------------------------------------------------------------
@@ -288,14 +307,13 @@ std::string EdgeCollider2D::Validate() const {
   return {};
 }
 
-void EdgeCollider2D::BuildShapes(const Mapping& map, std::vector<std::unique_ptr<b2Shape>>& out) const {
+void EdgeCollider2D::BuildShapes(const Mapping& map, physics::ShapeList& out) const {
   for (size_t i = 0; i + 1 < points.size(); ++i) {
     Vector2 a = map.ToBody(points[i] + offset), b = map.ToBody(points[i + 1] + offset);
     if (Vector2::Distance(a, b) < MinExtent) continue;
-    auto shape = std::make_unique<b2EdgeShape>();
-    shape->SetTwoSided({a.x, a.y}, {b.x, b.y});
-    shape->m_radius = edgeRadius * map.Scale();
-    out.push_back(std::move(shape));
+    b2EdgeShape& shape = out.AddEdge();
+    shape.SetTwoSided({a.x, a.y}, {b.x, b.y});
+    shape.m_radius = edgeRadius * map.Scale();
   }
 }
 
@@ -307,11 +325,11 @@ std::string PolygonCollider2D::Validate() const {
   return {};
 }
 
-void PolygonCollider2D::BuildShapes(const Mapping& map, std::vector<std::unique_ptr<b2Shape>>& out) const {
+void PolygonCollider2D::BuildShapes(const Mapping& map, physics::ShapeList& out) const {
   std::vector<Vector2> mapped;
+  mapped.reserve(points.size());
   for (Vector2 p : points) mapped.push_back(map.ToBody(p + offset));
-  for (const auto& piece : SplitConvex(mapped))
-    if (auto shape = MakePolygon(piece)) out.push_back(std::move(shape));
+  for (const auto& piece : SplitConvex(std::move(mapped))) AddPolygon(piece, out);
 }
 
 // --- Registration ----------------------------------------------------------------------------

@@ -19,7 +19,6 @@
 // Main thread only.
 
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -29,13 +28,15 @@
 
 class b2Body;
 class b2Fixture;
-class b2Shape;
 
 namespace tf {
 
 class GameObject;
 class Rigidbody2D;
 class Transform;
+namespace physics {
+class ShapeList;
+}
 
 struct ContactPoint2D {
   /// World point of the contact.
@@ -111,11 +112,12 @@ class Collider2D : public Behaviour, public Collider2DDef {
     Vector2 ToBody(Vector2 local) const;
     float Scale() const;
   };
-  virtual void BuildShapes(const Mapping& map, std::vector<std::unique_ptr<b2Shape>>& out) const = 0;
+  virtual void BuildShapes(const Mapping& map, physics::ShapeList& out) const = 0;
   virtual bool ShapeChanged() const = 0;
   virtual void RememberShape() = 0;
 
  private:
+  void Resync(const Transform& t, const Transform* bodyTransform, bool moved, bool teleported);
   void CreateFixtures();
   void DestroyFixtures();
   Rigidbody2D* FindBody() const;
@@ -127,6 +129,9 @@ class Collider2D : public Behaviour, public Collider2DDef {
   std::uint64_t generation_ = 0;
   std::uint64_t serial_ = 0;
   std::uint64_t syncedVersion_ = 0;
+  // The body's teleport count when the shape was last placed: moves and rescales above the
+  // body reach the collider only through a teleport of the body.
+  std::uint64_t syncedBodyTeleports_ = 0;
   Vector3 syncedScale_;
   Collider2DDef appliedDef_;
   bool inert_ = false;
@@ -144,7 +149,7 @@ struct BoxCollider2DDef {
 class BoxCollider2D final : public Collider2D, public BoxCollider2DDef {
  protected:
   std::string Validate() const override;
-  void BuildShapes(const Mapping& map, std::vector<std::unique_ptr<b2Shape>>& out) const override;
+  void BuildShapes(const Mapping& map, physics::ShapeList& out) const override;
   bool ShapeChanged() const override { return !(static_cast<const BoxCollider2DDef&>(*this) == applied_); }
   void RememberShape() override { applied_ = *this; }
 
@@ -160,7 +165,7 @@ struct CircleCollider2DDef {
 class CircleCollider2D final : public Collider2D, public CircleCollider2DDef {
  protected:
   std::string Validate() const override;
-  void BuildShapes(const Mapping& map, std::vector<std::unique_ptr<b2Shape>>& out) const override;
+  void BuildShapes(const Mapping& map, physics::ShapeList& out) const override;
   bool ShapeChanged() const override { return !(static_cast<const CircleCollider2DDef&>(*this) == applied_); }
   void RememberShape() override { applied_ = *this; }
 
@@ -178,7 +183,7 @@ struct EdgeCollider2DDef {
 class EdgeCollider2D final : public Collider2D, public EdgeCollider2DDef {
  protected:
   std::string Validate() const override;
-  void BuildShapes(const Mapping& map, std::vector<std::unique_ptr<b2Shape>>& out) const override;
+  void BuildShapes(const Mapping& map, physics::ShapeList& out) const override;
   bool ShapeChanged() const override { return !(static_cast<const EdgeCollider2DDef&>(*this) == applied_); }
   void RememberShape() override { applied_ = *this; }
 
@@ -195,7 +200,7 @@ struct PolygonCollider2DDef {
 class PolygonCollider2D final : public Collider2D, public PolygonCollider2DDef {
  protected:
   std::string Validate() const override;
-  void BuildShapes(const Mapping& map, std::vector<std::unique_ptr<b2Shape>>& out) const override;
+  void BuildShapes(const Mapping& map, physics::ShapeList& out) const override;
   bool ShapeChanged() const override { return !(static_cast<const PolygonCollider2DDef&>(*this) == applied_); }
   void RememberShape() override { applied_ = *this; }
 

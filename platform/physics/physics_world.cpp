@@ -3,7 +3,6 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
-#include <deque>
 #include <exception>
 #include <memory>
 
@@ -52,8 +51,8 @@ class Listener final : public b2ContactListener, public b2DestructionListener {
     if (!trigger && begin) {
       b2WorldManifold wm;
       contact->GetWorldManifold(&wm);
-      int count = contact->GetManifold()->pointCount;
-      for (int i = 0; i < count; ++i) e.points.push_back({wm.points[i].x, wm.points[i].y});
+      e.pointCount = std::min(contact->GetManifold()->pointCount, static_cast<int32>(e.points.size()));
+      for (int i = 0; i < e.pointCount; ++i) e.points[i] = {wm.points[i].x, wm.points[i].y};
       e.normal = swapped ? Vector2{-wm.normal.x, -wm.normal.y} : Vector2{wm.normal.x, wm.normal.y};
     }
     World::Queue(std::move(e));
@@ -72,7 +71,12 @@ struct State {
   std::vector<Rigidbody2D*> bodies;
   std::vector<Collider2D*> colliders;
   std::vector<Joint2D*> joints;
-  std::deque<ContactEvent> pending;
+  // Delivered front to back; callbacks may append while it runs. Storage is kept across steps.
+  std::vector<ContactEvent> pending;
+  size_t nextPending = 0;
+  // Scratch of the one delivery that runs at a time (deliveries do not nest), kept across steps.
+  std::vector<Ref<Behaviour>> receivers;
+  Collision2D collision;
   Listener listener;
   Vector2 gravity{0, -9.81f};
 } state;
@@ -92,28 +96,30 @@ void Guarded(Call&& call) {
   }
 }
 
-// The behaviours that hear about a collider: those on its object, then on its body's object.
-std::vector<Ref<Behaviour>> ReceiversOf(Collider2D& c) {
-  std::vector<Ref<Behaviour>> out;
-  auto add = [&](GameObject& o) {
-    for (const auto& comp : o.components())
-      if (auto* b = dynamic_cast<Behaviour*>(comp.get())) out.emplace_back(b);
-  };
-  add(c.gameObject());
-  if (Rigidbody2D* body = c.attachedRigidbody(); body && &body->gameObject() != &c.gameObject())
-    add(body->gameObject());
-  return out;
+void AddBehavioursOf(GameObject& o, std::vector<Ref<Behaviour>>& out) {
+  for (const auto& comp : o.components())
+    if (auto* b = dynamic_cast<Behaviour*>(comp.get())) out.emplace_back(b);
 }
 
-Collision2D CollisionFor(const ContactEvent& e, Collider2D& self, Collider2D& other, bool selfIsA) {
-  Collision2D c;
+// The behaviours that hear about a collider: those on its object, then on its body's object.
+const std::vector<Ref<Behaviour>>& ReceiversOf(Collider2D& c) {
+  state.receivers.clear();
+  AddBehavioursOf(c.gameObject(), state.receivers);
+  if (Rigidbody2D* body = c.attachedRigidbody(); body && &body->gameObject() != &c.gameObject())
+    AddBehavioursOf(body->gameObject(), state.receivers);
+  return state.receivers;
+}
+
+const Collision2D& CollisionFor(const ContactEvent& e, Collider2D& self, Collider2D& other, bool selfIsA) {
+  Collision2D& c = state.collision;
   c.collider = &other;
   c.otherCollider = &self;
   c.rigidbody = other.attachedRigidbody();
   c.otherRigidbody = self.attachedRigidbody();
   // e.normal points from a toward b; the receiver wants it from the other side toward itself.
   Vector2 n = selfIsA ? -e.normal : e.normal;
-  for (Vector2 p : e.points) c.contacts.push_back({p, n});
+  c.contacts.clear();
+  for (int i = 0; i < e.pointCount; ++i) c.contacts.push_back({e.points[i], n});
   c.relativeVelocity = selfIsA ? e.relativeVelocity : -e.relativeVelocity;
   return c;
 }
@@ -144,10 +150,9 @@ void Deliver(const ContactEvent& e) {
   if (e.kind == EventKind::JointBreak) {
     Joint2D* joint = e.joint.get();
     if (!joint) return;
-    std::vector<Ref<Behaviour>> receivers;
-    for (const auto& comp : joint->gameObject().components())
-      if (auto* b = dynamic_cast<Behaviour*>(comp.get())) receivers.emplace_back(b);
-    for (const Ref<Behaviour>& ref : receivers) {
+    state.receivers.clear();
+    AddBehavioursOf(joint->gameObject(), state.receivers);
+    for (const Ref<Behaviour>& ref : state.receivers) {
       Behaviour* b = ref.get();
       if (b && e.joint && b->isActiveAndEnabled()) Guarded([&] { b->OnJointBreak2D(*e.joint.get()); });
     }
@@ -192,18 +197,15 @@ void World::DeliverPending() {
   if (!state.world || state.inStep || state.syncing > 0 || state.delivering > 0) return;
   ++state.delivering;
   // Callbacks may end or begin contacts (disable, destroy, retype); their events join the queue.
-  while (!state.pending.empty()) {
-    ContactEvent e = std::move(state.pending.front());
-    state.pending.pop_front();
+  // Each event is moved out first: a callback's Queue may move the queue's storage.
+  while (state.nextPending < state.pending.size()) {
+    ContactEvent e = std::move(state.pending[state.nextPending++]);
     Deliver(e);
   }
+  state.pending.clear();
+  state.nextPending = 0;
+  state.receivers.clear();
   --state.delivering;
-}
-
-std::uint64_t World::ChainVersion(const Transform& t, const Transform* stop) {
-  std::uint64_t sum = 0;
-  for (const Transform* p = &t; p && p != stop; p = p->parent()) sum += p->version();
-  return sum;
 }
 
 void World::Step(float dt) {
@@ -225,13 +227,11 @@ void World::Step(float dt) {
     state.bodiesDirty = false;
   }
   for (size_t i = 0; i < state.bodies.size(); ++i) state.bodies[i]->SyncAfterStep();
-  std::vector<Joint2D*> broken;
-  for (size_t i = 0; i < state.joints.size(); ++i)
-    if (state.joints[i]->ReadReaction(1.0f / dt)) broken.push_back(state.joints[i]);
-  for (Joint2D* j : broken) {
+  for (size_t i = 0; i < state.joints.size(); ++i) {
+    if (!state.joints[i]->ReadReaction(1.0f / dt)) continue;
     ContactEvent e;
     e.kind = EventKind::JointBreak;
-    e.joint = j;
+    e.joint = state.joints[i];
     Queue(std::move(e));
   }
   --state.syncing;
@@ -248,10 +248,17 @@ void World::Startup() {
   ++state.generation;
   state.serial = 0;
   state.pending.clear();
+  state.nextPending = 0;
+  // Room for a busy step's events from the start, so that play does not grow it bit by bit.
+  state.pending.reserve(64);
+  state.receivers.reserve(16);
+  state.collision.contacts.reserve(b2_maxManifoldPoints);
 }
 
 void World::Shutdown() {
   state.pending.clear();
+  state.nextPending = 0;
+  state.receivers.clear();
   state.bodies.clear();
   state.colliders.clear();
   state.joints.clear();

@@ -4,16 +4,19 @@
 // joints and Physics2D instead.
 //
 // Each fixed step: bodies moved by code take their transform's pose, changed definitions are
-// applied, joints waiting for their bodies are created; Box2D steps; bodies write their poses
-// back; joint reactions are read and over-strained joints break; then the queued trigger,
-// contact and joint-break callbacks are delivered. Box2D's own callbacks only queue.
+// applied, joints waiting for their bodies are created; Box2D steps; awake bodies that moved
+// write their poses back; joint reactions are read and over-strained joints break; then the
+// queued trigger, contact and joint-break callbacks are delivered. Box2D's own callbacks only
+// queue.
 // Everything here runs on the main thread.
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
 #include "platform/engine/math.h"
 #include "platform/engine/object.h"
+#include "platform/engine/transform.h"
 
 class b2World;
 class b2Body;
@@ -24,7 +27,6 @@ namespace tf {
 class Collider2D;
 class Joint2D;
 class Rigidbody2D;
-class Transform;
 struct ContactPoint2D;
 
 namespace physics {
@@ -34,7 +36,9 @@ enum class EventKind { TriggerEnter, TriggerExit, CollisionEnter, CollisionExit,
 struct ContactEvent {
   EventKind kind;
   Ref<Collider2D> a, b;
-  std::vector<Vector2> points;
+  // A Box2D manifold holds at most two points; kept inline so queueing an event takes no memory.
+  std::array<Vector2, 2> points{};
+  int pointCount = 0;
   Vector2 normal;  // from a toward b
   Vector2 relativeVelocity;  // velocity of b relative to a at the contact
   Ref<Joint2D> joint;        // JointBreak only
@@ -69,7 +73,12 @@ class World {
   static void DeliverPending();
 
   /// Sum of the transform versions from `t` up to, not including, `stop` (nullptr: the root).
-  static std::uint64_t ChainVersion(const Transform& t, const Transform* stop);
+  /// Inline: every listed body and collider asks it every step.
+  static std::uint64_t ChainVersion(const Transform& t, const Transform* stop) {
+    std::uint64_t sum = 0;
+    for (const Transform* p = &t; p && p != stop; p = p->parent()) sum += p->version();
+    return sum;
+  }
   /// Runs one fixed step; the engine module calls it.
   static void Step(float dt);
 

@@ -19,7 +19,7 @@ bool InTriangle(Vector2 p, Vector2 a, Vector2 b, Vector2 c) {
 
 }  // namespace
 
-float PolygonArea(const std::vector<Vector2>& p) {
+float PolygonArea(std::span<const Vector2> p) {
   float area = 0;
   for (size_t i = 0; i < p.size(); ++i) {
     const Vector2& a = p[i];

@@ -206,6 +206,8 @@ void Rigidbody2D::ReadTransform() {
   if (body_->GetType() != b2_staticBody) body_->SetAwake(true);
   RememberFrozenPosition();
   syncedVersion_ = World::ChainVersion(t, nullptr);
+  ++teleports_;
+  writtenAngle_ = std::numeric_limits<float>::quiet_NaN();
   int depth = DepthOf(t);
   if (depth != depth_) {
     depth_ = depth;
@@ -219,10 +221,12 @@ void Rigidbody2D::RememberFrozenPosition() {
   frozenPosition_ = {p.x, p.y};
 }
 
+// The world lists only bodies of its own run, so these need no generation check.
 void Rigidbody2D::SyncBeforeStep() {
-  if (!IsSimulated()) return;
+  if (!body_ || !body_->IsEnabled()) return;
   if (!(static_cast<const Rigidbody2DDef&>(*this) == applied_)) ApplyDefinition();
-  if (World::ChainVersion(transform(), nullptr) != syncedVersion_) ReadTransform();
+  // Through the object, whose transform() is inline: this runs for every body every step.
+  if (World::ChainVersion(gameObject().transform(), nullptr) != syncedVersion_) ReadTransform();
   if (constraints != RigidbodyConstraints2D::None && body_->GetType() == b2_dynamicBody) {
     b2Vec2 v = body_->GetLinearVelocity();
     if (HasFlag(constraints, RigidbodyConstraints2D::FreezePositionX)) v.x = 0;
@@ -232,7 +236,7 @@ void Rigidbody2D::SyncBeforeStep() {
 }
 
 void Rigidbody2D::SyncAfterStep() {
-  if (!IsSimulated() || body_->GetType() == b2_staticBody) return;
+  if (!body_ || !body_->IsEnabled() || body_->GetType() == b2_staticBody) return;
   if (movePending_) {
     body_->SetLinearVelocity({velocityBeforeMove_.x, velocityBeforeMove_.y});
     movePending_ = false;
@@ -248,8 +252,13 @@ void Rigidbody2D::SyncAfterStep() {
     body_->SetTransform(p, body_->GetAngle());
     body_->SetLinearVelocity(v);
   }
-  Transform& t = transform();
+  Transform& t = gameObject().transform();
   float angle = body_->GetAngle();
+  // Awake but still, and nothing moved the transform or its parents since the last write-back:
+  // the transform holds this pose already.
+  if (p.x == writtenPosition_.x && p.y == writtenPosition_.y && angle == writtenAngle_ &&
+      World::ChainVersion(t, nullptr) == syncedVersion_)
+    return;
   Quaternion current = t.parent() ? t.rotation() : t.localRotation();
   Quaternion q;
   if (current.x == 0 && current.y == 0) {
@@ -265,6 +274,8 @@ void Rigidbody2D::SyncAfterStep() {
     t.SetPosition({p.x, p.y, t.position().z});
     t.SetRotation(q);
   }
+  writtenPosition_ = {p.x, p.y};
+  writtenAngle_ = angle;
   syncedVersion_ = World::ChainVersion(t, nullptr);
 }
 

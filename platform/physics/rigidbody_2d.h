@@ -13,6 +13,7 @@
 // Everything is main-thread only.
 
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "platform/engine/component.h"
@@ -101,6 +102,8 @@ class Rigidbody2D final : public Component, public Rigidbody2DDef {
   void SyncBeforeStep();
   void SyncAfterStep();
   int depth() const { return depth_; }
+  /// Counts the times the body took its pose from its transform (a move by code, or enabling).
+  std::uint64_t teleports() const { return teleports_; }
   std::uint64_t serial() const { return serial_; }
   void Attach(Collider2D& collider);
   void Detach(Collider2D& collider);
@@ -117,6 +120,10 @@ class Rigidbody2D final : public Component, public Rigidbody2DDef {
   std::uint64_t generation_ = 0;
   std::uint64_t serial_ = 0;
   std::uint64_t syncedVersion_ = ~0ull;
+  std::uint64_t teleports_ = 0;
+  // The pose last written into the transform; NaN when the transform may hold another.
+  Vector2 writtenPosition_;
+  float writtenAngle_ = std::numeric_limits<float>::quiet_NaN();
   Rigidbody2DDef applied_;
   Vector2 frozenPosition_;
   Vector2 velocityBeforeMove_;

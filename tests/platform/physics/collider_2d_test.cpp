@@ -137,5 +137,34 @@ TEST_F(CallbackTest, ChildColliderJoinsParentBodyAndMovesWithIt) {
   EXPECT_TRUE(tip->OverlapPoint({1, 1}));
 }
 
+class ColliderShapeTest : public testing::EngineTest {};
+
+TEST_F(ColliderShapeTest, ScalingByCodeAtOrAboveAColliderResizesItAtTheNextStep) {
+  struct Case {
+    const char* scaled;
+    int depth;  // below the root: holder, body, collider
+  };
+  for (Case c : {Case{"the holder above the body", 0}, Case{"the body's own object", 1}, Case{"the collider's object", 2}}) {
+    SCOPED_TRACE(c.scaled);
+    auto roots = testing::BuildContent(R"({"objects": [
+      {"id": "h", "name": "Holder", "position": [0, 0, 0]},
+      {"id": "b", "name": "Body", "parent": "h", "position": [0, 0, 0], "components": [
+        {"type": "Rigidbody2D", "gravityScale": 0}]},
+      {"id": "t", "name": "Tip", "parent": "b", "position": [0, 0, 0], "components": [
+        {"type": "CircleCollider2D", "radius": 0.5}]}]})");
+    ASSERT_EQ(roots.size(), 1u);
+    Transform& tip = *roots[0]->transform().GetChild(0)->GetChild(0);
+    Frames(2);
+    Transform* target = &roots[0]->transform();
+    for (int i = 0; i < c.depth; ++i) target = target->GetChild(0);
+    target->SetLocalScale({2, 2, 1});
+    Frames(2);
+    auto [lo, hi] = tip.gameObject().GetComponent<CircleCollider2D>()->bounds();
+    EXPECT_NEAR(hi.x - lo.x, 2, 1e-3) << "a circle of radius 0.5 at twice the scale";
+    Destroy(roots[0]);
+    Frames(1);
+  }
+}
+
 }  // namespace
 }  // namespace tf

@@ -87,5 +87,22 @@ TEST_F(RigidbodyTest, MovePositionReachesTheTargetInOneStepAndKeepsTheBodysOwnVe
   EXPECT_NEAR(platform->transform().position().x, start.x + 1.5f, 1e-3) << "the transform follows the body";
 }
 
+TEST_F(RigidbodyTest, BodyUnderAMovingBodyKeepsItsOwnPoseWhileItsParentCarriesItsTransform) {
+  GameObject* cart = GameObject::Create("Cart");
+  auto* cartBody = cart->AddComponent<Rigidbody2D>();
+  cartBody->bodyType = RigidbodyType2D::Kinematic;
+  GameObject* rider = GameObject::Create("Rider");
+  rider->transform().SetParent(&cart->transform());
+  rider->transform().SetLocalPosition({0, 1, 0});
+  rider->AddComponent<Rigidbody2D>()->bodyType = RigidbodyType2D::Kinematic;
+  Frames(1);
+  cartBody->SetVelocity({2, 0});
+  // Shorter than a body at rest takes to fall asleep, so the rider is still awake and unmoved.
+  RunFor(0.3);
+  EXPECT_NEAR(cart->transform().position().x, 0.6f, 0.05f);
+  EXPECT_NEAR(rider->transform().position().x, 0, 1e-4) << "the rider's own body stayed where it was";
+  EXPECT_NEAR(rider->transform().position().y, 1, 1e-4);
+}
+
 }  // namespace
 }  // namespace tf
