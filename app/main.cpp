@@ -8,6 +8,7 @@
 
 #include "app/command_line.h"
 #include "app/presenters.h"
+#include "app/renderer_choice.h"
 #include "platform/engine/application.h"
 #include "platform/engine/debug.h"
 #include "platform/engine/engine.h"
@@ -133,9 +134,12 @@ int main(int argc, char** argv) {
 
   tf::EngineOptions options;
   options.headless = line->headless;
+  const bool unpacedRenderer = !options.headless && tf::ChooseDefaultRenderer();
   // A solution recorded or replayed in a window must see the same frames as a headless run.
   options.fixedStepInWindow = !line->level.empty() && (!line->record.empty() || levelSolution);
   tf::Engine::Initialize(options);
+  // What waiting for a 60 Hz display's refresh would give; the game may set its own rate later.
+  if (unpacedRenderer) tf::Application::SetTargetFrameRate(60);
   tf::InstallScreenPresenters();
   if (!line->screenshot.empty() && !tf::RequestScreenshot(line->screenshot.string(), line->screenshotFrame)) return 1;
   if (!line->replay.empty() && line->level.empty()) {

@@ -35,11 +35,20 @@ done
 [ $missing -eq 0 ] || exit 1
 
 export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1"
-# Leak checking is off because the font cache is never closed (Fonts::CloseAll has no caller), so
-# every program that draws text ends with fonts LeakSanitizer reports; turn it on once shutdown
-# closes them.
-export ASAN_OPTIONS="abort_on_error=1 detect_leaks=0" UBSAN_OPTIONS="halt_on_error=1 print_stacktrace=1"
+# Every program closes what it opened by the time it exits, so anything LeakSanitizer finds left
+# is a leak.
+export ASAN_OPTIONS="abort_on_error=1 detect_leaks=1" UBSAN_OPTIONS="halt_on_error=1 print_stacktrace=1"
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
+# The one leak excused: Mesa's EGL and software GL driver, which SDL loads for windows on the
+# offscreen driver, keep allocations in their globals and leave them behind when SDL unloads
+# them at video shutdown. Loaded for the whole run, they stay reachable and out of the report.
+gl_driver=""
+if [ "$sanitizer" != thread ]; then
+  egl=$(ldconfig -p | awk '/libEGL_mesa\.so\.0 /{print $NF; exit}')
+  for lib in "$egl" "$(dirname "${egl:-/nonexistent}")/dri/swrast_dri.so"; do
+    if [ -f "$lib" ]; then gl_driver="${gl_driver:+$gl_driver:}$lib"; fi
+  done
+fi
 logs="$build/sanitize-logs"
 rm -rf "$logs"
 mkdir -p "$logs"
@@ -53,7 +62,7 @@ run_job() {
     name=$(basename "$1") cmd=("$1" --gtest_brief=1)
   fi
   local log="$logs/$name.log" status=0
-  (cd "$(dirname "${cmd[0]}")" && timeout 1500 "${cmd[@]}") >"$log" 2>&1 || status=$?
+  (cd "$(dirname "${cmd[0]}")" && LD_PRELOAD="$gl_driver" timeout 1500 "${cmd[@]}") >"$log" 2>&1 || status=$?
   if [ $status -eq 0 ]; then
     echo "ok   $name ($sanitizer)"
   else
@@ -66,7 +75,7 @@ tinyfixes=$(realpath "$build/app/tinyfixes")
 data_dir=$(mktemp -d)
 trap 'rm -rf "$data_dir"' EXIT
 export -f run_job
-export tinyfixes data_dir logs sanitizer
+export tinyfixes data_dir logs sanitizer gl_driver
 # The longest first (the autoplay, then the biggest programs), so that the cores finish together.
 if ! { echo autoplay; ls -S "${programs[@]}"; } | xargs -d '\n' -P "$jobs" -I{} bash -c 'run_job "$1"' _ {}; then
   echo "sanitize: $sanitizer found a fault or a test failed (logs in $logs)"

@@ -30,8 +30,53 @@ ClipCache& Cache() {
 
 }  // namespace
 
+namespace {
+
+std::vector<std::uint8_t> ReadBytes(const std::filesystem::path& file, bool& ok) {
+  std::ifstream in(file, std::ios::binary);
+  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ok = !in.bad();
+  return bytes;
+}
+
+}  // namespace
+
 AudioClip::AudioClip(std::string name, std::string path, PcmData pcm)
-    : name_(std::move(name)), path_(std::move(path)), pcm_(std::move(pcm)) {}
+    : name_(std::move(name)),
+      path_(std::move(path)),
+      frequency_(pcm.sampleRate),
+      channels_(pcm.channels),
+      frames_(pcm.frames()),
+      pcm_(std::move(pcm)) {}
+
+AudioClip::AudioClip(std::string name, std::string path, std::filesystem::path file, const WavLayout& layout)
+    : name_(std::move(name)),
+      path_(std::move(path)),
+      frequency_(layout.sampleRate),
+      channels_(layout.channels),
+      frames_(layout.frames),
+      file_(std::move(file)) {
+  pcm_.sampleRate = layout.sampleRate;
+  pcm_.channels = layout.channels;
+}
+
+const PcmData& AudioClip::pcm() const {
+  std::call_once(decoded_, [this] {
+    if (file_.empty()) return;
+    bool read = false;
+    std::vector<std::uint8_t> bytes = ReadBytes(file_, read);
+    std::string error;
+    PcmData decoded;
+    if (read && DecodeWav(bytes, decoded, error) && decoded.frames() == frames_ && decoded.channels == channels_ &&
+        decoded.sampleRate == frequency_) {
+      pcm_ = std::move(decoded);
+    } else {
+      Debug::LogError("AudioClip: " + file_.string() + ": changed or unreadable since it was loaded; \"" + name_ +
+                      "\" plays silence");
+    }
+  });
+  return pcm_;
+}
 
 std::filesystem::path AudioClip::Resolve(const std::string& path) {
   if (!Resources::IsContentPath(path)) return {};
@@ -52,16 +97,16 @@ AudioClip* AudioClip::Load(const std::string& path) {
     Debug::LogError("AudioClip: no sound \"" + path + "\" in the content or generated-content folder");
     return nullptr;
   }
-  std::ifstream in(file, std::ios::binary);
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  PcmData pcm;
+  bool read = false;
+  std::vector<std::uint8_t> bytes = ReadBytes(file, read);
+  WavLayout layout;
   std::string error;
-  if (in.bad() || !DecodeWav(bytes, pcm, error)) {
+  if (!read || !ReadWavLayout(bytes, layout, error)) {
     if (error.empty()) error = "cannot be read";
     Debug::LogError("AudioClip: " + file.string() + ": " + error);
     return nullptr;
   }
-  auto clip = std::make_unique<AudioClip>(std::filesystem::path(path).stem().string(), path, std::move(pcm));
+  auto clip = std::make_unique<AudioClip>(std::filesystem::path(path).stem().string(), path, file, layout);
   AudioClip* result = clip.get();
   cache.emplace(path, std::move(clip));
   return result;

@@ -6,8 +6,13 @@
 //
 // A path is looked up in the content folder first, then in the generated-content folder where
 // the build writes the synthesised effects.
+//
+// A clip from a file is checked and measured when it loads, but its samples are read only when
+// something first asks for them: a headless run, whose silent backend needs only a clip's length,
+// never holds any.
 
 #include <filesystem>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -19,20 +24,23 @@ namespace tf {
 class AudioClip {
  public:
   AudioClip(std::string name, std::string path, PcmData pcm);
+  /// A clip of the WAV file `file`, whose samples lie as `layout` says; read on first use.
+  AudioClip(std::string name, std::string path, std::filesystem::path file, const WavLayout& layout);
 
   /// File name without its ending ("pop"), or the name given to Create.
   const std::string& name() const { return name_; }
   /// The content path it was loaded from; empty for clips made in code.
   const std::string& path() const { return path_; }
   /// Seconds.
-  float length() const { return static_cast<float>(pcm_.seconds()); }
+  float length() const { return frequency_ > 0 ? static_cast<float>(static_cast<double>(frames_) / frequency_) : 0; }
   /// Sample rate in Hz.
-  int frequency() const { return pcm_.sampleRate; }
-  int channels() const { return pcm_.channels; }
+  int frequency() const { return frequency_; }
+  int channels() const { return channels_; }
   /// Sample frames (one sample per channel each).
-  size_t samples() const { return pcm_.frames(); }
-  /// The decoded samples; owned by the clip. Any thread while the clip lives.
-  const PcmData& pcm() const { return pcm_; }
+  size_t samples() const { return frames_; }
+  /// The decoded samples, read from the file on the first call; owned by the clip. Empty, after
+  /// one error line, when the file can no longer be read. Any thread while the clip lives.
+  const PcmData& pcm() const;
 
   /// The clip at `path` (relative to the content roots), loaded once and cached; nullptr and one
   /// error line when the file is missing or not a readable WAV. Main thread.
@@ -51,7 +59,13 @@ class AudioClip {
 
  private:
   std::string name_, path_;
-  PcmData pcm_;
+  int frequency_ = 0;
+  int channels_ = 0;
+  size_t frames_ = 0;
+  // Empty for clips made from samples.
+  std::filesystem::path file_;
+  mutable std::once_flag decoded_;
+  mutable PcmData pcm_;
 };
 
 /// Sound fields in content are paths: "clip": "sounds/pop.wav"; null for none.

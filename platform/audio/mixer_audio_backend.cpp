@@ -1,14 +1,15 @@
 #include "platform/audio/mixer_audio_backend.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 #include <dlfcn.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <filesystem>
 
 #include "platform/audio/audio_clip.h"
+#include "platform/audio/mixer_library.h"
 #include "platform/engine/debug.h"
 
 namespace tf {
@@ -53,23 +54,29 @@ MixerAudioBackend::~MixerAudioBackend() { Close(); }
 
 bool MixerAudioBackend::Open() {
   if (open_) return true;
+  std::string missing;
+  mix_ = MixerLibrary::Load(missing);
+  if (!mix_) {
+    Debug::LogWarning("Audio: the sound mixer is not installed (" + missing + "); sounds stay silent");
+    return false;
+  }
   QuietAlsaProbing();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) < 0) {
     Debug::LogWarning(std::string("Audio: no audio device (") + SDL_GetError() + "); sounds stay silent");
     return false;
   }
-  if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) < 0) {
+  if (mix_->OpenAudio(44100, AUDIO_S16SYS, 2, 1024) < 0) {
     Debug::LogWarning(std::string("Audio: the audio device did not open (") + Mix_GetError() + "); sounds stay silent");
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
   }
-  Mix_AllocateChannels(InitialChannels);
+  mix_->AllocateChannels(InitialChannels);
   {
     std::lock_guard lock(mutex_);
     channels_.assign(InitialChannels, Playing{});
   }
   openBackend = this;
-  Mix_ChannelFinished(&MixerAudioBackend::ChannelFinished);
+  mix_->ChannelFinished(&MixerAudioBackend::ChannelFinished);
   open_ = true;
   paused_ = false;
   return true;
@@ -78,11 +85,11 @@ bool MixerAudioBackend::Open() {
 void MixerAudioBackend::Close() {
   if (!open_) return;
   // Halting runs the finished-callback on this thread, so the mutex must not be held here.
-  Mix_HaltChannel(-1);
-  Mix_ChannelFinished(nullptr);
-  for (auto& [clip, chunk] : chunks_) Mix_FreeChunk(chunk);
+  mix_->HaltChannel(-1);
+  mix_->ChannelFinished(nullptr);
+  for (auto& [clip, chunk] : chunks_) mix_->FreeChunk(chunk);
   chunks_.clear();
-  Mix_CloseAudio();
+  mix_->CloseAudio();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
   openBackend = nullptr;
   std::lock_guard lock(mutex_);
@@ -99,9 +106,16 @@ void MixerAudioBackend::ChannelFinished(int channel) {
 
 Mix_Chunk* MixerAudioBackend::ChunkFor(const AudioClip& clip) {
   if (auto it = chunks_.find(&clip); it != chunks_.end()) return it->second;
-  // The mixer converts to the device's format while loading, so hand it a complete WAV.
-  std::vector<std::uint8_t> wav = EncodeWav(clip.pcm());
-  Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
+  // The mixer converts to the device's format while loading. A clip's own file goes to it
+  // directly, so its samples are held once, at the format they play in; a clip made in code, or
+  // a file the mixer's reader refuses, is handed over as a WAV of the clip's samples.
+  Mix_Chunk* chunk = nullptr;
+  if (std::filesystem::path file = AudioClip::Resolve(clip.path()); !file.empty())
+    chunk = mix_->LoadWAV_RW(SDL_RWFromFile(file.c_str(), "rb"), 1);
+  if (!chunk) {
+    std::vector<std::uint8_t> wav = EncodeWav(clip.pcm());
+    chunk = mix_->LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
+  }
   if (!chunk) {
     Debug::LogError("Audio: clip \"" + clip.name() + "\" could not be prepared: " + Mix_GetError());
     return nullptr;
@@ -122,26 +136,26 @@ bool MixerAudioBackend::Start(VoiceId voice, const AudioClip& clip, float volume
   Mix_Chunk* chunk = ChunkFor(clip);
   if (!chunk) return false;
   int channel = -1;
-  for (int i = 0; i < Mix_AllocateChannels(-1) && channel < 0; ++i)
-    if (!Mix_Playing(i)) channel = i;
+  for (int i = 0; i < mix_->AllocateChannels(-1) && channel < 0; ++i)
+    if (!mix_->Playing(i)) channel = i;
   if (channel < 0) {
-    int count = Mix_AllocateChannels(-1);
+    int count = mix_->AllocateChannels(-1);
     if (count >= MaxChannels) {
       Debug::LogWarning("Audio: every one of " + std::to_string(count) + " channels is busy; \"" + clip.name() +
                         "\" is dropped");
       return false;
     }
     channel = count;
-    Mix_AllocateChannels(std::min(count * 2, MaxChannels));
+    mix_->AllocateChannels(std::min(count * 2, MaxChannels));
     std::lock_guard lock(mutex_);
-    channels_.resize(static_cast<size_t>(Mix_AllocateChannels(-1)));
+    channels_.resize(static_cast<size_t>(mix_->AllocateChannels(-1)));
   }
-  Mix_Volume(channel, VoiceVolume(volume));
-  if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) < 0) {
+  mix_->Volume(channel, VoiceVolume(volume));
+  if (mix_->PlayChannel(channel, chunk, loop ? -1 : 0) < 0) {
     Debug::LogWarning("Audio: \"" + clip.name() + "\" did not start: " + Mix_GetError());
     return false;
   }
-  if (paused_) Mix_Pause(channel);
+  if (paused_) mix_->Pause(channel);
   // Recorded after the mixer has the chunk: a clip that ends at once leaves a stale entry, which
   // IsPlaying sees through because it also asks the mixer.
   std::lock_guard lock(mutex_);
@@ -151,21 +165,21 @@ bool MixerAudioBackend::Start(VoiceId voice, const AudioClip& clip, float volume
 
 void MixerAudioBackend::Stop(VoiceId voice) {
   int channel = ChannelOf(voice);
-  if (channel >= 0 && Mix_Playing(channel)) Mix_HaltChannel(channel);
+  if (channel >= 0 && mix_->Playing(channel)) mix_->HaltChannel(channel);
 }
 
 void MixerAudioBackend::SetVolume(VoiceId voice, float volume) {
-  if (int channel = ChannelOf(voice); channel >= 0) Mix_Volume(channel, VoiceVolume(volume));
+  if (int channel = ChannelOf(voice); channel >= 0) mix_->Volume(channel, VoiceVolume(volume));
 }
 
 bool MixerAudioBackend::IsPlaying(VoiceId voice) const {
   int channel = ChannelOf(voice);
-  return channel >= 0 && Mix_Playing(channel);
+  return channel >= 0 && mix_->Playing(channel);
 }
 
 double MixerAudioBackend::Position(VoiceId voice) const {
   int channel = ChannelOf(voice);
-  if (channel < 0 || !Mix_Playing(channel)) return 0;
+  if (channel < 0 || !mix_->Playing(channel)) return 0;
   std::lock_guard lock(mutex_);
   const Playing& p = channels_[channel];
   double elapsed = static_cast<double>((paused_ ? pausedAt_ : SDL_GetTicks64()) - p.startTicks) / 1000.0;
@@ -173,7 +187,7 @@ double MixerAudioBackend::Position(VoiceId voice) const {
 }
 
 void MixerAudioBackend::SetMasterVolume(float volume) {
-  if (open_) Mix_MasterVolume(MixVolume(volume));
+  if (open_) mix_->MasterVolume(MixVolume(volume));
 }
 
 void MixerAudioBackend::SetPaused(bool paused) {
@@ -181,7 +195,7 @@ void MixerAudioBackend::SetPaused(bool paused) {
   paused_ = paused;
   if (paused) {
     pausedAt_ = SDL_GetTicks64();
-    Mix_Pause(-1);
+    mix_->Pause(-1);
   } else {
     // Shift the start times so positions do not count the pause.
     std::uint64_t pausedFor = SDL_GetTicks64() - pausedAt_;
@@ -190,14 +204,14 @@ void MixerAudioBackend::SetPaused(bool paused) {
       for (Playing& p : channels_)
         if (p.voice) p.startTicks += pausedFor;
     }
-    Mix_Resume(-1);
+    mix_->Resume(-1);
   }
 }
 
 void MixerAudioBackend::Forget(const AudioClip& clip) {
   auto it = chunks_.find(&clip);
   if (it == chunks_.end()) return;
-  Mix_FreeChunk(it->second);  // halts any channel still playing it
+  mix_->FreeChunk(it->second);  // halts any channel still playing it
   chunks_.erase(it);
 }
 

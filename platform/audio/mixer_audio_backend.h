@@ -12,6 +12,8 @@ struct Mix_Chunk;
 
 namespace tf {
 
+struct MixerLibrary;
+
 class MixerAudioBackend final : public AudioBackend {
  public:
   ~MixerAudioBackend() override;
@@ -38,6 +40,7 @@ class MixerAudioBackend final : public AudioBackend {
     double length = 0;
     bool loop = false;
   };
+  const MixerLibrary* mix_ = nullptr;  // loaded by the first Open
   bool open_ = false;
   bool paused_ = false;
   std::uint64_t pausedAt_ = 0;

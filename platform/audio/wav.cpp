@@ -30,7 +30,7 @@ constexpr std::uint16_t FormatExtensible = 0xFFFE;
 
 }  // namespace
 
-bool DecodeWav(std::span<const std::uint8_t> bytes, PcmData& out, std::string& error) {
+bool ReadWavLayout(std::span<const std::uint8_t> bytes, WavLayout& out, std::string& error) {
   if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 || std::memcmp(bytes.data() + 8, "WAVE", 4) != 0) {
     error = "not a RIFF/WAVE file";
     return false;
@@ -74,20 +74,33 @@ bool DecodeWav(std::span<const std::uint8_t> bytes, PcmData& out, std::string& e
     error = "unsupported sample format " + std::to_string(format) + " with " + std::to_string(bits) + " bits";
     return false;
   }
-  const size_t step = bits / 8;
-  const size_t count = dataSize / step / channels * channels;
+  out.sampleRate = static_cast<int>(rate);
+  out.channels = channels;
+  out.bits = bits;
+  out.isFloat = flt;
+  out.dataOffset = static_cast<size_t>(data - bytes.data());
+  out.frames = dataSize / (bits / 8) / channels;
+  return true;
+}
+
+bool DecodeWav(std::span<const std::uint8_t> bytes, PcmData& out, std::string& error) {
+  WavLayout layout;
+  if (!ReadWavLayout(bytes, layout, error)) return false;
+  const size_t step = static_cast<size_t>(layout.bits / 8);
+  const size_t count = layout.frames * static_cast<size_t>(layout.channels);
+  const std::uint8_t* data = bytes.data() + layout.dataOffset;
   PcmData result;
-  result.sampleRate = static_cast<int>(rate);
-  result.channels = channels;
+  result.sampleRate = layout.sampleRate;
+  result.channels = layout.channels;
   result.samples.resize(count);
   for (size_t i = 0; i < count; ++i) {
     const std::uint8_t* s = data + i * step;
     std::int16_t v = 0;
-    if (flt) {
+    if (layout.isFloat) {
       float f;
       std::memcpy(&f, s, 4);
       v = FromFloat(f);
-    } else if (bits == 8) {
+    } else if (layout.bits == 8) {
       v = static_cast<std::int16_t>((int(s[0]) - 128) << 8);
     } else {
       // Keep the two most significant bytes of wider samples.

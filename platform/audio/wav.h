@@ -21,6 +21,20 @@ struct PcmData {
   double seconds() const { return sampleRate > 0 ? static_cast<double>(frames()) / sampleRate : 0.0; }
 };
 
+/// How a WAV file stores its samples, read from its chunks without converting any sample.
+struct WavLayout {
+  int sampleRate = 0;
+  int channels = 0;
+  int bits = 0;
+  bool isFloat = false;
+  /// Where the whole sample frames lie in the file's bytes.
+  size_t dataOffset = 0;
+  size_t frames = 0;
+};
+
+/// The layout of a WAV file held in memory; false (with a one-line reason in `error`) exactly
+/// when DecodeWav would refuse the same bytes. Any thread.
+bool ReadWavLayout(std::span<const std::uint8_t> bytes, WavLayout& out, std::string& error);
 /// Decodes a WAV file held in memory: PCM 8, 16, 24 or 32-bit, or 32-bit float, any channel count.
 /// False (with a one-line reason in `error`) when the bytes are not such a file. Any thread.
 bool DecodeWav(std::span<const std::uint8_t> bytes, PcmData& out, std::string& error);

@@ -11,6 +11,7 @@
 #include "platform/engine/application.h"
 #include "platform/engine/content_loader.h"
 #include "platform/engine/debug.h"
+#include "platform/engine/engine.h"
 
 namespace tf {
 namespace {
@@ -67,6 +68,15 @@ void ReportOnce(const std::string& key, const std::string& text) {
   if (fonts.reported.insert(key).second) Debug::LogError(text);
 }
 
+// Fonts stay open from scene to scene; the engine's shutdown closes them and the font renderer,
+// so that a run ends with nothing of theirs still allocated.
+class FontsModule final : public EngineModule {
+ public:
+  FontsModule() : EngineModule(0, PhasesOf<FontsModule>()) {}
+  void Shutdown() override { Fonts::CloseAll(); }
+};
+FontsModule module;
+
 }  // namespace
 
 TTF_Font* Fonts::Get(const std::string& family, int size, bool bold, bool italic) {
@@ -110,6 +120,8 @@ void Fonts::CloseAll() {
   fonts.open.clear();
   fonts.reported.clear();
   fonts.tableRead = false;
+  if (fonts.initialised) TTF_Quit();
+  fonts.initialised = false;
 }
 
 }  // namespace tf

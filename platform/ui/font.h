@@ -19,7 +19,8 @@ class Fonts {
   /// The font of `family` at `size` points, cached; null (one error per family and style)
   /// when it cannot be found. Main thread.
   static TTF_Font* Get(const std::string& family, int size, bool bold = false, bool italic = false);
-  /// Closes every cached font (tests).
+  /// Closes every cached font and the font renderer; the engine's shutdown calls it, and a
+  /// later Get opens them again. Main thread.
   static void CloseAll();
 };
 

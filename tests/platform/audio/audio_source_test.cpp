@@ -244,6 +244,35 @@ TEST_F(AudioContentTest, MissingOrBrokenSoundsAreContentErrors) {
   }
 }
 
+TEST_F(AudioContentTest, AFileClipsSamplesAreReadWhenFirstAskedFor) {
+  std::vector<float> ramp{-1.0f, -0.5f, 0.0f, 0.5f, 1.0f, 0.25f};
+  auto wav = EncodeWav(PcmFromFloats(ramp, 8000, 2));
+  std::ofstream(root_ / "sounds/ramp.wav", std::ios::binary)
+      .write(reinterpret_cast<const char*>(wav.data()), static_cast<std::streamsize>(wav.size()));
+  std::ofstream(root_ / "sounds/shrinks.wav", std::ios::binary)
+      .write(reinterpret_cast<const char*>(wav.data()), static_cast<std::streamsize>(wav.size()));
+
+  AudioClip* ramped = AudioClip::Load("sounds/ramp.wav");
+  AudioClip* shrinks = AudioClip::Load("sounds/shrinks.wav");
+  ASSERT_NE(ramped, nullptr);
+  ASSERT_NE(shrinks, nullptr);
+  EXPECT_EQ(ramped->samples(), 3u);
+  EXPECT_EQ(ramped->channels(), 2);
+  EXPECT_EQ(ramped->frequency(), 8000);
+  EXPECT_EQ(ramped->pcm().samples, PcmFromFloats(ramp, 8000, 2).samples);
+
+  // Replaced after loading by a shorter sound: the clip keeps the length it was measured at and
+  // plays silence rather than samples that do not match it.
+  auto shorter = EncodeWav(PcmFromFloats(std::vector<float>{0.5f, 0.5f}, 8000, 2));
+  std::ofstream(root_ / "sounds/shrinks.wav", std::ios::binary | std::ios::trunc)
+      .write(reinterpret_cast<const char*>(shorter.data()), static_cast<std::streamsize>(shorter.size()));
+  LogCapture log;
+  EXPECT_TRUE(shrinks->pcm().samples.empty());
+  EXPECT_TRUE(shrinks->pcm().samples.empty());
+  EXPECT_EQ(log.Count(LogType::Error, "shrinks"), 1) << "reported once, not on every read";
+  EXPECT_EQ(shrinks->samples(), 3u);
+}
+
 TEST_F(AudioContentTest, TheContentFolderComesBeforeTheGeneratedOne) {
   std::filesystem::path content = root_ / "content";
   std::filesystem::create_directories(content / "sounds");
