@@ -1,29 +1,35 @@
-// The connectivity test the no-internet panel polls once per second and the start-up and the
-// rewarded-ad path ask on demand, against the bare interface listing it is built on, and the
-// panel manager's per-frame tick (which only counts time between polls).
+// The connectivity test that the no-internet panel polls once per second, the stand-ins ask on
+// their threads and the start-up and the rewarded-ad path ask on demand, and the panel manager's
+// per-frame tick (which only counts time between polls).
 //
-// Each benchmark times its own work and the baseline (getifaddrs and freeifaddrs alone) in turn,
-// call by call, so that the machine's noise falls on both alike; ratio is its time over the
-// baseline's. For the idle tick the ratio reads as the share of one poll that a frame costs.
+// A query reads what the reachability monitor keeps, so its baseline is a bare atomic load: each
+// iteration times a batch of queries and then a batch of loads, in turn, so that the machine's
+// noise falls on both alike; ratio is the queries' time over the loads'. The interface listing
+// that the monitor makes when the system reports a change (and that each query used to make) is
+// timed in the same run as listing_ns, for scale.
 
 #include <benchmark/benchmark.h>
 
 #include <ifaddrs.h>
 
+#include <atomic>
 #include <chrono>
 
 #include "platform/device/reachability.h"
+#include "platform/services/service_settings.h"
 #include "sdk/internet/internet_panel_manager.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// A query is far shorter than the clock's resolution, so they are timed in batches.
+constexpr int Batch = 256;
+
 double NsSince(Clock::time_point start) {
   return std::chrono::duration<double, std::nano>(Clock::now() - start).count();
 }
 
-// The baseline: the system call alone, listing and freeing the interfaces.
 double ListInterfacesNs() {
   const auto start = Clock::now();
   ifaddrs* list = nullptr;
@@ -32,22 +38,36 @@ double ListInterfacesNs() {
   return NsSince(start);
 }
 
-// Times `work` against the baseline, each iteration one of each; the reported time is the work's
-// alone.
+std::atomic<int> bareFlag{0};
+
+double BareLoadsNs() {
+  const auto start = Clock::now();
+  for (int i = 0; i < Batch; ++i) benchmark::DoNotOptimize(bareFlag.load(std::memory_order_relaxed));
+  return NsSince(start);
+}
+
+// Times `work` against the bare loads, a batch of each per iteration; the reported time is the
+// work's batch, and call_ns one call of it.
 template <class Work>
-void AgainstListing(benchmark::State& state, Work&& work) {
+void AgainstAtomicLoad(benchmark::State& state, Work&& work) {
+  work();  // the monitor starts on the first query without an engine
   double workNs = 0, baselineNs = 0;
   for (auto _ : state) {
     const auto start = Clock::now();
-    work();
+    for (int i = 0; i < Batch; ++i) work();
     const double ns = NsSince(start);
     workNs += ns;
-    baselineNs += ListInterfacesNs();
+    baselineNs += BareLoadsNs();
     state.SetIterationTime(ns * 1e-9);
   }
-  const double runs = state.iterations() > 0 ? static_cast<double>(state.iterations()) : 1;
-  state.counters["baseline_ns"] = baselineNs / runs;
+  const double calls = state.iterations() > 0 ? static_cast<double>(state.iterations()) * Batch : 1;
+  constexpr int Listings = 50;
+  double listingNs = 0;
+  for (int i = 0; i < Listings; ++i) listingNs += ListInterfacesNs();
+  state.counters["call_ns"] = workNs / calls;
+  state.counters["baseline_ns"] = baselineNs / calls;
   state.counters["ratio"] = baselineNs > 0 ? workNs / baselineNs : 0;
+  state.counters["listing_ns"] = listingNs / Listings;
 }
 
 void ListInterfacesOnly(benchmark::State& state) {
@@ -56,33 +76,33 @@ void ListInterfacesOnly(benchmark::State& state) {
 BENCHMARK(ListInterfacesOnly);
 
 void InternetReachability(benchmark::State& state) {
-  AgainstListing(state, [] { benchmark::DoNotOptimize(tf::Reachability::internetReachability()); });
+  AgainstAtomicLoad(state, [] { benchmark::DoNotOptimize(tf::Reachability::internetReachability()); });
 }
 BENCHMARK(InternetReachability)->UseManualTime();
 
+void ServiceSettingsOffline(benchmark::State& state) {
+  AgainstAtomicLoad(state, [] { benchmark::DoNotOptimize(tf::ServiceSettings::Offline()); });
+}
+BENCHMARK(ServiceSettingsOffline)->UseManualTime();
+
 void InternetAvailable(benchmark::State& state) {
-  AgainstListing(state, [] { benchmark::DoNotOptimize(Monetization::InternetPanelManager::InternetAvailable()); });
+  AgainstAtomicLoad(state, [] { benchmark::DoNotOptimize(Monetization::InternetPanelManager::InternetAvailable()); });
 }
 BENCHMARK(InternetAvailable)->UseManualTime();
 
 // A frame between polls: no engine is running, so unscaled delta is 0 and the poll never fires.
-// A tick is far shorter than the clock's resolution, so the baseline is timed after the ticks.
+// The timer is not passed to DoNotOptimize: the library's writable-value form, as GCC compiles it
+// here, stores a stale stack slot back into the float, so the timer read as garbage past 1 and
+// every tick polled.
 void PanelManagerIdleTick(benchmark::State& state) {
   Monetization::InternetPanelManager manager;
   manager.timer = 0;
-  const auto start = Clock::now();
-  for (auto _ : state) {
+  AgainstAtomicLoad(state, [&] {
     manager.Tick();
-    benchmark::DoNotOptimize(manager.timer);
-  }
-  const double runs = state.iterations() > 0 ? static_cast<double>(state.iterations()) : 1;
-  const double tickNs = NsSince(start) / runs;
-  constexpr int Listings = 200;
-  double listingNs = 0;
-  for (int i = 0; i < Listings; ++i) listingNs += ListInterfacesNs();
-  state.counters["baseline_ns"] = listingNs / Listings;
-  state.counters["ratio"] = tickNs / (listingNs / Listings);
+    benchmark::ClobberMemory();
+  });
+  if (manager.timer != 0) state.SkipWithError("the idle tick's timer moved: it was not idle");
 }
-BENCHMARK(PanelManagerIdleTick);
+BENCHMARK(PanelManagerIdleTick)->UseManualTime();
 
 }  // namespace

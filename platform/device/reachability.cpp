@@ -8,8 +8,8 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
-#include <mutex>
 
+#include "platform/device/reachability_monitor.h"
 #include "platform/engine/application.h"
 #include "platform/engine/debug.h"
 #include "platform/engine/engine.h"
@@ -17,12 +17,19 @@
 namespace tf {
 namespace {
 
+// What the system reports, read on the monitor's thread. The listing is judged as it is walked,
+// without a copy of it.
+std::optional<NetworkReachability> ReadSystem(std::string& error);
+
+// No override is stored as this value, so that a query reads one atomic and takes no lock.
+constexpr int NoOverride = -1;
+
 struct State {
-  std::mutex mutex;
-  std::optional<NetworkReachability> override;
+  std::atomic<int> override{NoOverride};
   std::atomic<int> pickerRequests{0};
   std::atomic<bool> pickerAvailable{true};
   std::atomic<bool> pickerOpen{false};
+  ReachabilityMonitor monitor{{.read = ReadSystem, .openChangeFeed = OpenRoutingChangeFeed}};
   static State& Get() {
     static State state;
     return state;
@@ -55,19 +62,37 @@ NetworkInterfaceInfo InfoOf(const ifaddrs& it) {
   return info;
 }
 
+std::optional<NetworkReachability> ReadSystem(std::string& error) {
+  ifaddrs* list = nullptr;
+  if (getifaddrs(&list) != 0) {
+    error = std::strerror(errno);
+    return std::nullopt;
+  }
+  NetworkReachability best = NetworkReachability::NotReachable;
+  for (ifaddrs* it = list; it && best != NetworkReachability::ReachableViaLocalAreaNetwork; it = it->ifa_next)
+    best = std::max(best, Contribution(InfoOf(*it)));
+  freeifaddrs(list);
+  return best;
+}
+
+// The monitor runs with the engine, so that no frame pays for starting it; a query without an
+// engine starts it on demand.
 class ReachabilityModule final : public EngineModule {
  public:
   ReachabilityModule() : EngineModule(71, PhasesOf<ReachabilityModule>()) {}
-  void Startup() override { Reset(); }
-  void Shutdown() override { Reset(); }
+  void Startup() override {
+    Reset();
+    State::Get().monitor.Start();
+  }
+  void Shutdown() override {
+    Reset();
+    State::Get().monitor.Stop();
+  }
 
  private:
   static void Reset() {
     auto& state = State::Get();
-    {
-      std::lock_guard lock(state.mutex);
-      state.override.reset();
-    }
+    state.override = NoOverride;
     state.pickerRequests = 0;
     state.pickerAvailable = true;
     state.pickerOpen = false;
@@ -78,22 +103,12 @@ ReachabilityModule reachabilityModule;
 }  // namespace
 
 NetworkReachability Reachability::internetReachability() {
-  {
-    auto& state = State::Get();
-    std::lock_guard lock(state.mutex);
-    if (state.override) return *state.override;
-  }
-  // Polled every second: the system's list is judged as it is walked, without a copy of it.
-  ifaddrs* list = nullptr;
-  if (getifaddrs(&list) != 0) {
-    Debug::LogWarning(std::string("Reachability: cannot list network interfaces: ") + std::strerror(errno));
-    return NetworkReachability::NotReachable;
-  }
-  NetworkReachability best = NetworkReachability::NotReachable;
-  for (ifaddrs* it = list; it && best != NetworkReachability::ReachableViaLocalAreaNetwork; it = it->ifa_next)
-    best = std::max(best, Contribution(InfoOf(*it)));
-  freeifaddrs(list);
-  return best;
+  auto& state = State::Get();
+  if (const int value = state.override.load(std::memory_order_relaxed); value != NoOverride)
+    return static_cast<NetworkReachability>(value);
+  if (!state.monitor.Running()) [[unlikely]]
+    state.monitor.Start();
+  return state.monitor.Current();
 }
 
 std::vector<NetworkInterfaceInfo> Reachability::Interfaces() {
@@ -115,9 +130,7 @@ NetworkReachability Reachability::FromInterfaces(const std::vector<NetworkInterf
 }
 
 void Reachability::SetOverride(std::optional<NetworkReachability> value) {
-  auto& state = State::Get();
-  std::lock_guard lock(state.mutex);
-  state.override = value;
+  State::Get().override = value ? static_cast<int>(*value) : NoOverride;
 }
 
 bool Reachability::OpenWifiPicker() {

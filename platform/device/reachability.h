@@ -4,8 +4,9 @@
 // The test is what a phone reports from its connection manager, not a request: here, whether
 // some interface other than loopback is up, running and holds an IPv4 or IPv6 address
 // (getifaddrs). Wireless wide-area and point-to-point links count as carrier data, everything
-// else as a local network. Nothing is sent anywhere, so the query is cheap enough for a
-// once-per-second poll.
+// else as a local network. Nothing is sent anywhere. The reading is kept by a monitor that reads
+// again only when the system reports a change of links or addresses (reachability_monitor.h),
+// so a query is an atomic load: no system call and no lock on the asking thread.
 //
 // The desktop has no Wi-Fi picker to open: a request is recorded and logged, so headless runs and
 // tests can see that the app asked for it.
@@ -33,8 +34,9 @@ inline constexpr const char* PickWifiNetworkAction = "android.net.wifi.PICK_WIFI
 
 class Reachability {
  public:
-  /// What the device reports now: the override when set, else the system's interfaces. Any thread;
-  /// a failed listing logs one warning and reads as NotReachable.
+  /// What the device reports now: the override when set, else the monitor's last reading of the
+  /// system's interfaces (the monitor starts with the engine, or on the first query without one).
+  /// Any thread; a failed listing logs one warning per outage and reads as NotReachable.
   static NetworkReachability internetReachability();
   /// The interfaces the system lists now (empty when the listing fails). Any thread.
   static std::vector<NetworkInterfaceInfo> Interfaces();

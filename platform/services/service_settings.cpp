@@ -1,5 +1,6 @@
 #include "platform/services/service_settings.h"
 
+#include <atomic>
 #include <mutex>
 
 #include "platform/device/reachability.h"
@@ -13,18 +14,23 @@ nlohmann::json& Settings() {
   static nlohmann::json settings = nlohmann::json::object();
   return settings;
 }
+
+// The switch every stand-in asks about on its own thread, kept beside the document so that the
+// question reads an atomic instead of taking the lock to walk it.
+std::atomic<bool> offlineSwitch{false};
+
+// Called with the lock held, after every change of the document.
+void RereadOfflineSwitch() {
+  static const nlohmann::json::json_pointer offlinePointer("/network/offline");
+  const nlohmann::json& s = Settings();
+  offlineSwitch.store(s.contains(offlinePointer) && s[offlinePointer].is_boolean() && s[offlinePointer].get<bool>(),
+                      std::memory_order_relaxed);
+}
 }  // namespace
 
 bool ServiceSettings::Offline() {
-  // Asked every second while the game runs: read in place, with the pointer parsed once.
-  static const nlohmann::json::json_pointer offlinePointer("/network/offline");
-  bool offline = false;
-  {
-    std::lock_guard lock(mutex);
-    const nlohmann::json& s = Settings();
-    if (s.contains(offlinePointer) && s[offlinePointer].is_boolean()) offline = s[offlinePointer].get<bool>();
-  }
-  return offline || Reachability::internetReachability() == NetworkReachability::NotReachable;
+  return offlineSwitch.load(std::memory_order_relaxed) ||
+         Reachability::internetReachability() == NetworkReachability::NotReachable;
 }
 
 bool ServiceSettings::Load(const std::filesystem::path& file) {
@@ -33,9 +39,11 @@ bool ServiceSettings::Load(const std::filesystem::path& file) {
   if (doc.is_discarded() || !doc.is_object()) {
     if (!doc.is_discarded()) Debug::LogError(file.string() + ": expected a JSON object of service settings");
     Settings() = nlohmann::json::object();
+    RereadOfflineSwitch();
     return false;
   }
   Settings() = std::move(doc);
+  RereadOfflineSwitch();
   return true;
 }
 
@@ -51,6 +59,7 @@ void ServiceSettings::Override(const std::string& pointer, nlohmann::json value)
     }
   }
   Settings()[p] = std::move(value);
+  RereadOfflineSwitch();
 }
 
 nlohmann::json ServiceSettings::Get(const std::string& pointer, const nlohmann::json& fallback) {
@@ -66,6 +75,7 @@ nlohmann::json ServiceSettings::Get(const std::string& pointer, const nlohmann::
 void ServiceSettings::Reset() {
   std::lock_guard lock(mutex);
   Settings() = nlohmann::json::object();
+  RereadOfflineSwitch();
 }
 
 }  // namespace tf

@@ -40,7 +40,8 @@ class ServiceSettings {
     }
   }
   /// Whether the stand-ins answer as without a network: the "/network/offline" switch, or no
-  /// network the device can reach (as a real service's request would fail). Any thread.
+  /// network the device can reach (as a real service's request would fail). Any thread; a few
+  /// atomic loads, with no lock and no system call.
   static bool Offline();
   static void Reset();
 };

@@ -1,6 +1,5 @@
 #include "sdk/internet/internet_panel_manager.h"
 
-#include "platform/device/reachability.h"
 #include "platform/engine/debug.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/lifecycle.h"
@@ -54,9 +53,9 @@ const bool installed = [] {
 }  // namespace
 
 bool InternetPanelManager::InternetAvailable() {
-  // "--offline" tells the stand-ins and the connectivity test alike.
-  if (tf::ServiceSettings::Offline()) return false;
-  return tf::Reachability::internetReachability() != tf::NetworkReachability::NotReachable;
+  // "--offline" tells the stand-ins and the connectivity test alike, and Offline() already asks
+  // the device whether it reaches a network.
+  return !tf::ServiceSettings::Offline();
 }
 
 void InternetPanelManager::ShowIfNoInternetAvailable() {

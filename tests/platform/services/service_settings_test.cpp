@@ -1,12 +1,15 @@
 // Service settings from a file that may be wrong: values of the wrong type or range read as their
-// fallbacks, and a section of the wrong type gives way to what the command line sets.
+// fallbacks, a section of the wrong type gives way to what the command line sets, and the offline
+// switch that the stand-ins read without the lock keeps up with every change.
 
 #include "platform/services/service_settings.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 
+#include "platform/device/reachability.h"
 #include "tests/support/engine_fixture.h"
 
 namespace tf {
@@ -41,6 +44,30 @@ TEST_F(ServiceSettingsTest, ASectionOfTheWrongTypeGivesWayToTheCommandLine) {
   ServiceSettings::Override("/network/offline", true);
   EXPECT_TRUE(ServiceSettings::Value<bool>("/privacy/autoAccept", false));
   EXPECT_TRUE(ServiceSettings::Value<bool>("/network/offline", false));
+}
+
+TEST_F(ServiceSettingsTest, TheOfflineSwitchFollowsEveryWayTheSettingsChange) {
+  Reachability::SetOverride(NetworkReachability::ReachableViaLocalAreaNetwork);
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    bool offline;
+  } steps[] = {
+      {"loaded on", [&] { LoadText(R"({"network": {"offline": true}})"); }, true},
+      {"overridden off", [] { ServiceSettings::Override("/network/offline", false); }, false},
+      {"the section replaced", [] { ServiceSettings::Override("/network", {{"offline", true}}); }, true},
+      {"not a boolean", [] { ServiceSettings::Override("/network/offline", "yes"); }, false},
+      {"a section of the wrong type", [&] { LoadText(R"({"network": 1})"); }, false},
+      {"set over it", [] { ServiceSettings::Override("/network/offline", true); }, true},
+      {"reset", [] { ServiceSettings::Reset(); }, false},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.change();
+    EXPECT_EQ(ServiceSettings::Offline(), step.offline);
+  }
+  Reachability::SetOverride(NetworkReachability::NotReachable);
+  EXPECT_TRUE(ServiceSettings::Offline()) << "no network the device reaches";
 }
 
 }  // namespace
