@@ -134,9 +134,13 @@ bool WalCheckpointer::StartOver(bool force, long long commitsBeforePass) {
   if (!known) return false;
   ownCommitPages_ = 0;
   if (!Execute(db_, "PRAGMA user_version=" + std::to_string(version)) || ownCommitPages_ != 1) return false;
+  {
+    // Counted before the writes go on, so that a writer who sees the log started over also sees
+    // it counted.
+    std::lock_guard lock(mutex_);
+    ++restarts_;
+  }
   writes.unlock();
-  std::lock_guard lock(mutex_);
-  ++restarts_;
   return true;
 }
 

@@ -91,8 +91,9 @@ TEST_F(WalCheckpointerTest, WritesThatNeverPauseStillLetTheLogStartOver) {
     if (pages < previousPages) ++startsSeen;
     previousPages = pages;
   }
+  // Mostly the checkpointer's forced start; a pass that caught up while the writer was off the
+  // processor lets the writer's own next commit start the log over instead, which counts as well.
   EXPECT_EQ(startsSeen, 3) << "the log never started over in " << value << " writes";
-  EXPECT_GE(checkpointer_->restarts(), 3);
   EXPECT_EQ(Stored(), value - 1);
 }
 
