@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cctype>
 #include <cerrno>
@@ -28,6 +29,9 @@ namespace {
 struct FailedOpens {
   std::mutex mutex;
   std::vector<std::function<void()>> notices;
+  // Set under the lock whenever `notices` holds something, so that the frames without a
+  // failure (nearly all) read one flag and take no lock.
+  std::atomic<bool> any{false};
 };
 
 struct State {
@@ -89,15 +93,18 @@ bool Launch(const std::string& program, const std::string& url, std::function<vo
       Debug::LogWarning("Device: \"" + program + "\" could not open an address (" + failure + "; no browser?)");
       if (notice) notice();
     });
+    failed->any.store(true, std::memory_order_release);
   });
   return true;
 }
 
-void DeliverFailedOpens() {
+// Out of line, so that the frames without a failure pay one flag test.
+[[gnu::noinline]] void DeliverFailedOpens(FailedOpens& failed) {
   std::vector<std::function<void()>> notices;
   {
-    std::lock_guard lock(S().failed->mutex);
-    notices.swap(S().failed->notices);
+    std::lock_guard lock(failed.mutex);
+    notices.swap(failed.notices);
+    failed.any.store(false, std::memory_order_relaxed);
   }
   for (auto& notice : notices) notice();
 }
@@ -124,8 +131,8 @@ class DeviceModule final : public EngineModule {
     S().opener = "xdg-open";
   }
   void PlatformEvents() override {
-    DeliverFailedOpens();
     State& s = S();
+    if (s.failed->any.load(std::memory_order_acquire)) DeliverFailedOpens(*s.failed);
     const int timeout = Screen::sleepTimeout();
     if (s.applied && timeout == s.appliedTimeout) return;
     s.applied = true;

@@ -158,10 +158,17 @@ class HapticsModule final : public EngineModule {
     CloseControllers();
   }
   void PlatformEvents() override {
+    if (!S().pending.empty()) PlayDuePulses();
+  }
+
+ private:
+  // Out of line, so that the frames without a pattern under way (nearly all) pay one test.
+  [[gnu::noinline]] static void PlayDuePulses() {
     auto& pending = S().pending;
-    if (pending.empty()) return;
     const double now = Time::unscaledTime();
-    std::vector<Pending> due;
+    // Kept from frame to frame, so that a pattern under way takes no memory as its pulses play.
+    static std::vector<Pending> due;
+    due.clear();
     std::erase_if(pending, [&](const Pending& p) {
       if (p.hasHost && !p.host) return true;  // the host is gone, and its timing with it
       if (p.due > now + 1e-9) return false;
@@ -169,6 +176,7 @@ class HapticsModule final : public EngineModule {
       return true;
     });
     for (const Pending& p : due) Rumble(p.pulse, p.controllerId);
+    due.clear();  // lets go of the hosts' references
   }
 };
 

@@ -36,7 +36,8 @@ class PointerStepRecorder {
     double time = 0;  // game seconds since Start
     std::vector<Event> events;
   };
-  void EndFrame();
+  /// Out of line, so that the frames without a recording pay one pointer test.
+  [[gnu::noinline]] void EndFrame();
 
   std::vector<Frame> frames_;
   std::vector<Event> pending_;

@@ -15,11 +15,21 @@ std::vector<Animation*>& Players() {
   return list;
 }
 
+// How many players have a clip under way; the frames when none has (most) cost one test.
+// Main thread, like every player.
+int playingCount = 0;
+
 }  // namespace
 
 Animation::~Animation() {
+  SetPlaying(nullptr);
   auto& list = Players();
   list.erase(std::remove(list.begin(), list.end(), this), list.end());
+}
+
+void Animation::SetPlaying(AnimationClip* c) {
+  playingCount += (c != nullptr) - (playing_ != nullptr);
+  playing_ = c;
 }
 
 void Animation::Awake() {
@@ -42,7 +52,8 @@ AnimationClip* Animation::GetClip(const std::string& name) const {
 
 bool Animation::Play() {
   if (!clip) return false;
-  playing_ = last_ = clip;
+  SetPlaying(clip);
+  last_ = clip;
   time_ = 0;
   clip->SampleAnimation(gameObject(), 0);
   return true;
@@ -54,13 +65,14 @@ bool Animation::Play(const std::string& name) {
     Debug::LogWarning("Animation on '" + gameObject().name() + "': no clip named '" + name + "'");
     return false;
   }
-  playing_ = last_ = c;
+  SetPlaying(c);
+  last_ = c;
   time_ = 0;
   c->SampleAnimation(gameObject(), 0);
   return true;
 }
 
-void Animation::Stop() { playing_ = nullptr; }
+void Animation::Stop() { SetPlaying(nullptr); }
 
 bool Animation::IsPlaying(const std::string& name) const { return playing_ && playing_->name() == name; }
 
@@ -79,11 +91,14 @@ void Animation::Tick(float dt) {
   }
   c->FireEvents(gameObject(), before, time_);
   c->SampleAnimation(gameObject(), time_);
-  if (time_ >= c->length && playing_ == c) playing_ = nullptr;
+  if (time_ >= c->length && playing_ == c) SetPlaying(nullptr);
 }
 
 void Animation::TickAll(float dt) {
-  if (Players().empty()) return;  // most scenes have none: no copy to make
+  if (playingCount != 0) TickPlaying(dt);
+}
+
+void Animation::TickPlaying(float dt) {
   // Copy: an event may destroy a player or start another. The copy's storage is kept from
   // frame to frame.
   static std::vector<Animation*> pass;

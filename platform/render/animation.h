@@ -47,6 +47,12 @@ class Animation : public Behaviour {
 
  private:
   void Tick(float dt);
+  /// Every change of the clip under way goes through here, which keeps the count of playing
+  /// players that lets TickAll skip the frames when none plays.
+  void SetPlaying(AnimationClip* c);
+  /// TickAll's work when something plays; out of line, so that the idle frames' test pays for
+  /// none of it.
+  [[gnu::noinline]] static void TickPlaying(float dt);
   AnimationClip* playing_ = nullptr;
   AnimationClip* last_ = nullptr;
   float time_ = 0;

@@ -139,7 +139,10 @@ void Animator::Tick(float dt) {
 }
 
 void Animator::TickAll(float dt) {
-  if (Animators().empty()) return;  // most scenes have none: no copy to make
+  if (!Animators().empty()) TickEach(dt);  // most scenes have none: one test
+}
+
+void Animator::TickEach(float dt) {
   // A copy, in storage kept from frame to frame: a state's events may add or remove animators.
   static std::vector<Animator*> pass;
   pass.assign(Animators().begin(), Animators().end());

@@ -86,6 +86,9 @@ class Animator : public Behaviour {
 
  private:
   void Tick(float dt);
+  /// TickAll's work when there are animators; out of line, so that the scenes without any pay
+  /// one test.
+  [[gnu::noinline]] static void TickEach(float dt);
   void Enter(const std::string& state, float time);
   const AnimatorState* Current() const;
   std::map<std::string, bool> bools_;

@@ -121,7 +121,10 @@ void ParticleSystem::Draw(const RenderView& view) {
 }
 
 void ParticleSystem::SimulateAll(float dt) {
-  if (Systems().empty()) return;  // most scenes have none: no copy to make
+  if (!Systems().empty()) SimulateEach(dt);  // most scenes have none: one test
+}
+
+void ParticleSystem::SimulateEach(float dt) {
   // Copy: an effect may be destroyed by code reacting to another's state, never mid-step. The
   // copy's storage is kept from frame to frame.
   static std::vector<ParticleSystem*> pass;

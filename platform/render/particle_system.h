@@ -85,6 +85,9 @@ class ParticleSystem : public Renderer {
 
  private:
   float Random01();
+  /// SimulateAll's work when there are systems; out of line, so that the scenes without any
+  /// pay one test.
+  [[gnu::noinline]] static void SimulateEach(float dt);
   std::vector<Particle> particles_;
   bool emitting_ = false;
   float cycleTime_ = 0;

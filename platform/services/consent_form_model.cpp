@@ -13,6 +13,10 @@ namespace {
 struct Form {
   ConsentFormView view;
   ConsentForms::DecidedFn onDecided;
+  // How this form answers, read once when it opens so that the frames it is up look up no
+  // settings: after `answerAfter` unscaled seconds, in a window only when `answersItself`.
+  double answerAfter = 1.5;
+  bool answersItself = false;
 };
 
 // Main thread only: the form is opened, pressed and ticked from the frame loop.
@@ -60,6 +64,8 @@ bool ConsentForms::Open(ConsentFormKind kind, const std::string& purposeConsents
   for (int i = 0; i < ConsentPurposeCount; ++i)
     next.view.purposes[i] = i < static_cast<int>(purposeConsents.size()) && purposeConsents[i] == '1';
   next.onDecided = std::move(onDecided);
+  next.answerAfter = ServiceSettings::Value<double>("/consent/form/headlessSeconds", 1.5);
+  next.answersItself = ServiceSettings::Value<bool>("/consent/form/answerItself", false);
   form = std::move(next);
   return true;
 }
@@ -96,12 +102,14 @@ bool ConsentForms::PressConfirmChoices() {
 }
 
 void ConsentForms::Tick(double unscaledSeconds, bool headless) {
+  if (ActiveForm()) TickForm(unscaledSeconds, headless);
+}
+
+void ConsentForms::TickForm(double unscaledSeconds, bool headless) {
   auto& form = ActiveForm();
-  if (!form) return;
   form->view.shownSeconds += unscaledSeconds;
-  if (!headless && presenter && !ServiceSettings::Value<bool>("/consent/form/answerItself", false)) return;
-  const double after = ServiceSettings::Value<double>("/consent/form/headlessSeconds", 1.5);
-  if (form->view.shownSeconds < after - 1e-9) return;
+  if (!headless && presenter && !form->answersItself) return;
+  if (form->view.shownSeconds < form->answerAfter - 1e-9) return;
   const std::string choice = ServiceSettings::Value<std::string>("/consent/choice", "accept");
   std::optional<std::string> digits = DigitsForChoice(choice);
   if (!digits) {

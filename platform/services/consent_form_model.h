@@ -9,7 +9,8 @@
 // with the configured choice; window runs wait for the person once a drawing pass has said that
 // it presents the form (until then nobody could answer it, so they answer like headless runs).
 //
-// Settings ("consent" section of content/services.json):
+// Settings ("consent" section of content/services.json; the timing ones count as they stand
+// when a form opens, the choice as it stands when the form answers):
 //   /consent/choice               headless answer: "accept", "reject" or ten 0/1 digits, one per
 //                                 purpose, as chosen under "Manage options" (default "accept")
 //   /consent/form/headlessSeconds unscaled seconds before the headless answer (default 1.5)
@@ -75,6 +76,10 @@ class ConsentForms {
   static const char* PurposeName(int index);
   /// The ten digits a headless choice setting stands for; nullopt for an unusable one.
   static std::optional<std::string> DigitsForChoice(const std::string& choice);
+
+ private:
+  /// Tick's work while a form is up; out of line, so that the frames without one pay one test.
+  [[gnu::noinline]] static void TickForm(double unscaledSeconds, bool headless);
 };
 
 }  // namespace tf

@@ -11,6 +11,7 @@
 #include "platform/engine/engine.h"
 #include "platform/services/consent_form_model.h"
 #include "platform/services/journal.h"
+#include "platform/services/main_thread_queue.h"
 #include "platform/services/service_clock.h"
 #include "platform/services/service_settings.h"
 
@@ -58,8 +59,9 @@ struct State {
   std::mutex mutex;
   ConsentStatus status = ConsentStatus::Unknown;
   PrivacyOptionsRequirementStatus options = PrivacyOptionsRequirementStatus::Unknown;
-  // Work the worker hands to the main thread (the form is on screen, so it lives there).
-  std::vector<std::function<void()>> toMain;
+  // Work the worker hands to the main thread (the form is on screen, so it lives there). A
+  // frame with nothing handed over reads one flag there.
+  MainThreadQueue toMain;
   std::shared_ptr<IConsentPreferences> preferences = std::make_shared<MemoryPreferences>();
   // Bumped by Reset so that answers of an earlier engine run are dropped.
   std::atomic<std::uint64_t> generation{1};
@@ -69,11 +71,7 @@ struct State {
   }
 };
 
-void PostToMain(std::function<void()> work) {
-  auto& state = State::Get();
-  std::lock_guard lock(state.mutex);
-  state.toMain.push_back(std::move(work));
-}
+void PostToMain(std::function<void()> work) { State::Get().toMain.Deliver(std::move(work)); }
 
 nlohmann::json ErrorJson(const std::optional<ConsentFormError>& error) {
   if (!error) return {{"error", nullptr}};
@@ -157,15 +155,7 @@ class ConsentPlatformModule final : public EngineModule {
   ConsentPlatformModule() : EngineModule(72, PhasesOf<ConsentPlatformModule>()) {}
   void Startup() override { ConsentPlatform::Reset(); }
   void Shutdown() override { ConsentPlatform::Reset(); }
-  void PlatformEvents() override {
-    std::vector<std::function<void()>> work;
-    {
-      auto& state = State::Get();
-      std::lock_guard lock(state.mutex);
-      work.swap(state.toMain);
-    }
-    for (auto& w : work) w();
-  }
+  void PlatformEvents() override { State::Get().toMain.Drain(); }
 };
 ConsentPlatformModule consentPlatformModule;
 
@@ -282,7 +272,7 @@ void ConsentPlatform::Reset() {
   std::lock_guard lock(state.mutex);
   state.status = ConsentStatus::Unknown;
   state.options = PrivacyOptionsRequirementStatus::Unknown;
-  state.toMain.clear();
+  state.toMain.Reset();
 }
 
 const char* ToString(ConsentStatus status) {

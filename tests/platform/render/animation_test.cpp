@@ -1,5 +1,9 @@
 #include "platform/render/animation.h"
 
+#include <cmath>
+#include <functional>
+
+#include "platform/engine/lifecycle.h"
 #include "platform/engine/resources.h"
 #include "platform/engine/scriptable_object.h"
 #include "platform/engine/transform.h"
@@ -90,6 +94,38 @@ TEST_F(AnimationTest, PlayerPlaysClipsByNameAndStopsOnTheLastFrame) {
   Frames(90);
   EXPECT_TRUE(player->IsPlaying("Bob"));
   EXPECT_NEAR(box->transform().localPosition().y, 2, 0.05);
+}
+
+TEST_F(AnimationTest, APlayerKeepsPlayingWhateverAnotherStopsFinishesOrDestroys) {
+  GameObject* bobBox = Box();
+  auto* bob = bobBox->AddComponent<Animation>();
+  bob->playAutomatically = false;
+  bob->clip = Resources::Load<AnimationClip>("RenderTest/Bob");
+  ASSERT_TRUE(bob->Play());
+  auto other = [&] {
+    GameObject* box = Box();
+    auto* player = box->AddComponent<Animation>();
+    player->playAutomatically = false;
+    player->clips = {Resources::Load<AnimationClip>("RenderTest/Open")};
+    return player;
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> act;
+  } cases[] = {
+      {"stopped twice", [&] { Animation* a = other(); a->Play("Open"); a->Stop(); a->Stop(); }},
+      {"finished, then stopped", [&] { Animation* a = other(); a->Play("Open"); Frames(35); a->Stop(); }},
+      {"destroyed while idle", [&] { Destroy(&other()->gameObject()); }},
+      {"destroyed while playing", [&] { Animation* a = other(); a->Play("Open"); Destroy(&a->gameObject()); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.act();
+    Frames(1);
+    const float before = bobBox->transform().localPosition().y;
+    Frames(7);
+    EXPECT_GT(std::abs(bobBox->transform().localPosition().y - before), 0.05f) << "the looping clip still moves";
+  }
 }
 
 TEST_F(AnimationTest, PlayAutomaticallyStartsTheDefaultClip) {
