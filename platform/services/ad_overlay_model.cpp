@@ -24,6 +24,9 @@ struct FullScreenSlot {
   AdOverlayFullScreen view;
   AdOverlays::ClosedFn onClosed;
   bool clicked = false;
+  // Read from the settings when the ad opens: its frames then tick without looking anything up.
+  double closeButtonSeconds = 0;
+  double headlessCloseAfter = 0;
 };
 
 std::mutex mutex;
@@ -194,6 +197,8 @@ std::uint64_t AdOverlays::ShowFullScreen(AdOverlayKind kind, std::string label, 
     slot.view.countdownSeconds = Setting("/ads/overlay/rewardedSeconds", 15);
     slot.view.closeButtonVisible = true;  // closing early is how a person skips
   }
+  slot.closeButtonSeconds = Setting("/ads/overlay/closeButtonSeconds", 1);
+  slot.headlessCloseAfter = HeadlessCloseAfter(kind);
   slot.onClosed = std::move(onClosed);
   Debug::Announce("Ad shown: " + slot.view.label);
   fullScreen = std::move(slot);
@@ -237,8 +242,8 @@ void AdOverlays::Tick(double unscaledSeconds, bool headless) {
     auto& view = fullScreen->view;
     view.shownSeconds += unscaledSeconds;
     if (view.countdownSeconds > 0 && view.shownSeconds >= view.countdownSeconds - 1e-9) view.rewardEarned = true;
-    if (view.shownSeconds >= Setting("/ads/overlay/closeButtonSeconds", 1)) view.closeButtonVisible = true;
-    if (headless && view.shownSeconds >= HeadlessCloseAfter(view.kind) - 1e-9) done = CloseLocked();
+    if (view.shownSeconds >= fullScreen->closeButtonSeconds) view.closeButtonVisible = true;
+    if (headless && view.shownSeconds >= fullScreen->headlessCloseAfter - 1e-9) done = CloseLocked();
   }
   if (done) done();
 }
