@@ -1,6 +1,7 @@
 #pragma once
 // Transform: position, rotation and scale of a GameObject, local to its parent, and the
-// parent/child hierarchy. World values are computed from the chain of parents on request.
+// parent/child hierarchy. World values are computed from the chain of parents when first asked
+// after a change and kept until the transform or one of its parents changes again.
 
 #include <cstdint>
 #include <string_view>
@@ -23,14 +24,17 @@ class Transform final : public Component {
   Vector3 localEulerAngles() const { return localRotation_.EulerAngles(); }
   void SetLocalEulerAngles(Vector3 degrees) { SetLocalRotation(Quaternion::Euler(degrees)); }
 
-  Vector3 position() const;
+  Vector3 position() const { return world().position; }
   void SetPosition(Vector3 value);
-  Quaternion rotation() const;
+  Quaternion rotation() const { return world().rotation; }
   void SetRotation(Quaternion value);
+  /// Sets the world position and rotation as one change, asking the parents once; the result is
+  /// the same as SetPosition then SetRotation.
+  void SetPositionAndRotation(Vector3 position, Quaternion rotation);
   Vector3 eulerAngles() const { return rotation().EulerAngles(); }
   void SetEulerAngles(Vector3 degrees) { SetRotation(Quaternion::Euler(degrees)); }
   /// World scale, ignoring skew from rotated non-uniform parents.
-  Vector3 lossyScale() const;
+  Vector3 lossyScale() const { return world().scale; }
 
   Vector3 right() const { return rotation() * Vector3{1, 0, 0}; }
   Vector3 up() const { return rotation() * Vector3{0, 1, 0}; }
@@ -55,20 +59,48 @@ class Transform final : public Component {
   void SetAsLastSibling();
   bool IsChildOf(const Transform& other) const;
 
-  /// Counts every change of this transform's local values; lets physics and renderers notice
-  /// moves made by code without a callback.
+  /// Changes with every change of this transform's local values or parent; lets physics and
+  /// renderers notice moves made by code without a callback. Versions are drawn from one counter
+  /// shared by all transforms, so a new one is larger than any version given before: the largest
+  /// version along a chain of parents changes whenever anything in the chain changes, a reparent
+  /// included. Main thread only, like the rest of Transform.
   std::uint64_t version() const { return version_; }
 
  private:
   friend class GameObject;
   friend class Lifecycle;
   friend class Scene;
+  struct WorldPose {
+    Vector3 position;
+    Quaternion rotation;
+    Vector3 scale = Vector3::One();
+    // This transform and all its parents are exactly the identity (the usual level and scene
+    // roots), so a point passes through them unchanged but for -0 becoming +0.
+    bool identity = false;
+  };
+  const WorldPose& world() const {
+    if (worldStale_) RefreshWorld();
+    return world_;
+  }
+  void RefreshWorld() const;
+  /// The world pose of this transform and everything below it must be computed again.
+  void MarkWorldStale();
+  // Inline: physics calls it for every body it writes back.
+  void Changed() {
+    version_ = ++lastVersion_;
+    if (!worldStale_) MarkWorldStale();
+  }
+  static inline std::uint64_t lastVersion_ = 0;
+
   Vector3 localPosition_;
   Quaternion localRotation_;
   Vector3 localScale_ = Vector3::One();
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
-  std::uint64_t version_ = 0;
+  std::uint64_t version_ = ++lastVersion_;
+  // A stale transform has only stale transforms below it, so marking can stop at one.
+  mutable WorldPose world_;
+  mutable bool worldStale_ = true;
 };
 
 }  // namespace tf

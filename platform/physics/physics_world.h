@@ -10,6 +10,7 @@
 // queue.
 // Everything here runs on the main thread.
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -72,12 +73,13 @@ class World {
   /// then takes the new events too). Called after every change that can end contacts.
   static void DeliverPending();
 
-  /// Sum of the transform versions from `t` up to, not including, `stop` (nullptr: the root).
-  /// Inline: every listed body and collider asks it every step.
+  /// Newest transform version from `t` up to, not including, `stop` (nullptr: the root); it
+  /// changes whenever any of those transforms changes or is reparented. Inline: every listed
+  /// body and collider asks it every step.
   static std::uint64_t ChainVersion(const Transform& t, const Transform* stop) {
-    std::uint64_t sum = 0;
-    for (const Transform* p = &t; p && p != stop; p = p->parent()) sum += p->version();
-    return sum;
+    std::uint64_t newest = 0;
+    for (const Transform* p = &t; p && p != stop; p = p->parent()) newest = std::max(newest, p->version());
+    return newest;
   }
   /// Runs one fixed step; the engine module calls it.
   static void Step(float dt);

@@ -259,7 +259,9 @@ void Rigidbody2D::SyncAfterStep() {
   if (p.x == writtenPosition_.x && p.y == writtenPosition_.y && angle == writtenAngle_ &&
       World::ChainVersion(t, nullptr) == syncedVersion_)
     return;
-  Quaternion current = t.parent() ? t.rotation() : t.localRotation();
+  // A root's world pose is its local one: read it without bringing the kept world pose up to date.
+  bool root = !t.parent();
+  Quaternion current = root ? t.localRotation() : t.rotation();
   Quaternion q;
   if (current.x == 0 && current.y == 0) {
     q = {0, 0, std::sin(angle * 0.5f), std::cos(angle * 0.5f)};
@@ -267,13 +269,7 @@ void Rigidbody2D::SyncAfterStep() {
     Vector3 e = current.EulerAngles();
     q = Quaternion::Euler(e.x, e.y, angle * Rad2Deg);
   }
-  if (!t.parent()) {
-    t.SetLocalPosition({p.x, p.y, t.localPosition().z});
-    t.SetLocalRotation(q);
-  } else {
-    t.SetPosition({p.x, p.y, t.position().z});
-    t.SetRotation(q);
-  }
+  t.SetPositionAndRotation({p.x, p.y, root ? t.localPosition().z : t.position().z}, q);
   writtenPosition_ = {p.x, p.y};
   writtenAngle_ = angle;
   syncedVersion_ = World::ChainVersion(t, nullptr);

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
+
 #include "platform/engine/camera.h"
 #include "platform/engine/game_object.h"
 #include "tests/support/engine_fixture.h"
@@ -63,6 +66,91 @@ TEST_F(TransformTest, ReparentingKeepsTheWorldPoseOrTheLocalOne) {
   a.SetParent(nullptr);
   EXPECT_EQ(parent.childCount(), 1);
   ExpectNear(a.position(), {1, 1, 0});
+}
+
+TEST_F(TransformTest, WorldValuesReadEarlierFollowLaterChangesAboveThem) {
+  // grandparent -> parent (1, 0) -> child (1, 0); the child's world values are read before each
+  // change, so a kept value that the change does not reach shows up as stale.
+  struct Case {
+    const char* change;
+    std::function<void(Transform& grand, Transform& parent, Transform& child)> apply;
+    Vector3 position;
+    float angle;
+    Vector3 scale;
+  };
+  const Case cases[] = {
+      {"grandparent moved", [](Transform& g, Transform&, Transform&) { g.SetLocalPosition({0, 5, 0}); },
+       {2, 5, 0}, 0, {1, 1, 1}},
+      {"grandparent turned", [](Transform& g, Transform&, Transform&) { g.SetLocalEulerAngles({0, 0, 90}); },
+       {0, 2, 0}, 90, {1, 1, 1}},
+      {"grandparent scaled", [](Transform& g, Transform&, Transform&) { g.SetLocalScale({2, 3, 1}); },
+       {4, 0, 0}, 0, {2, 3, 1}},
+      {"parent put under another",
+       [](Transform&, Transform& p, Transform&) {
+         Transform& other = GameObject::Create("other")->transform();
+         other.SetLocalPosition({0, -7, 0});
+         other.SetLocalEulerAngles({0, 0, 180});
+         p.SetParent(&other, false);
+       },
+       {-2, -7, 0}, 180, {1, 1, 1}},
+      {"child taken out", [](Transform&, Transform&, Transform& c) { c.SetParent(nullptr, false); },
+       {1, 0, 0}, 0, {1, 1, 1}},
+      {"parent set in world space",
+       [](Transform&, Transform& p, Transform&) { p.SetPositionAndRotation({3, 3, 0}, Quaternion::Euler(0, 0, 270)); },
+       {3, 2, 0}, 270, {1, 1, 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.change);
+    Transform& grand = GameObject::Create("g")->transform();
+    Transform& parent = GameObject::Create("p")->transform();
+    Transform& child = GameObject::Create("c")->transform();
+    parent.SetParent(&grand);
+    child.SetParent(&parent);
+    parent.SetLocalPosition({1, 0, 0});
+    child.SetLocalPosition({1, 0, 0});
+    ExpectNear(child.position(), {2, 0, 0});
+    ExpectNear(child.lossyScale(), {1, 1, 1});
+
+    c.apply(grand, parent, child);
+    ExpectNear(child.position(), c.position);
+    EXPECT_NEAR(Quaternion::Angle(child.rotation(), Quaternion::Euler(0, 0, c.angle)), 0, 1e-3f);
+    ExpectNear(child.lossyScale(), c.scale);
+    ExpectNear(child.TransformPoint({0, 0, 0}), c.position);
+  }
+}
+
+TEST_F(TransformTest, SettingPositionAndRotationTogetherEqualsSettingThemInTurn) {
+  // Under a turned, scaled parent, and under parents left at the default pose (a level's roots),
+  // where the world pose is the local one.
+  for (bool posedParent : {true, false}) {
+    SCOPED_TRACE(posedParent ? "posed parent" : "default parents");
+    Transform& grand = GameObject::Create("g")->transform();
+    Transform& parent = GameObject::Create("p")->transform();
+    parent.SetParent(&grand);
+    if (posedParent) {
+      parent.SetLocalPosition({1.5f, -2, 0.25f});
+      parent.SetLocalEulerAngles({0, 0, 33});
+      parent.SetLocalScale({2, 0.5f, 1});
+    }
+    Transform& apart = GameObject::Create("apart")->transform();
+    Transform& together = GameObject::Create("together")->transform();
+    apart.SetParent(&parent);
+    together.SetParent(&parent);
+    const Vector3 position{0.3f, 7.1f, -1};
+    const Quaternion rotation = Quaternion::Euler(0, 0, 101);
+
+    apart.SetPosition(position);
+    apart.SetRotation(rotation);
+    std::uint64_t before = together.version();
+    together.SetPositionAndRotation(position, rotation);
+    EXPECT_GT(together.version(), before);
+    // Bit for bit: physics writes bodies back this way and must not drift from the two setters.
+    EXPECT_EQ(together.localPosition(), apart.localPosition());
+    EXPECT_EQ(together.localRotation(), apart.localRotation());
+    EXPECT_EQ(together.position(), apart.position());
+    if (!posedParent) EXPECT_EQ(together.localPosition(), position);
+    ExpectNear(together.position(), position);
+  }
 }
 
 TEST_F(TransformTest, PathFindAndComponentSearchesWalkTheHierarchy) {

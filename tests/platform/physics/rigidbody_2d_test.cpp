@@ -104,5 +104,34 @@ TEST_F(RigidbodyTest, BodyUnderAMovingBodyKeepsItsOwnPoseWhileItsParentCarriesIt
   EXPECT_NEAR(rider->transform().position().y, 1, 1e-4);
 }
 
+TEST_F(RigidbodyTest, ReparentingUnderAnotherParentMovesTheBodyWhateverEitherParentsHistory) {
+  // The move must be seen however often each parent was changed before: no pair of histories
+  // may make the old chain and the new one look alike.
+  for (int newParentMoves = 0; newParentMoves < 8; ++newParentMoves) {
+    SCOPED_TRACE(newParentMoves);
+    Transform& from = GameObject::Create("From")->transform();
+    for (int i = 1; i <= 4; ++i) from.SetPosition({static_cast<float>(i), 0});
+    Transform& to = GameObject::Create("To")->transform();
+    for (int i = 1; i <= newParentMoves; ++i) to.SetPosition({0, 10.0f + i});
+    GameObject* rider = GameObject::Create("Rider");
+    rider->transform().SetParent(&from, false);
+    rider->transform().SetLocalPosition({1, 0, 0});
+    auto* body = rider->AddComponent<Rigidbody2D>();
+    body->gravityScale = 0;
+    Frames(1);
+    ASSERT_NEAR(body->position().x, 5, 1e-4);
+
+    rider->transform().SetParent(&to, false);
+    Frames(1);
+    Vector2 expected{1, newParentMoves ? 10.0f + newParentMoves : 0.0f};
+    EXPECT_NEAR(body->position().x, expected.x, 1e-4);
+    EXPECT_NEAR(body->position().y, expected.y, 1e-4);
+    EXPECT_NEAR(rider->transform().position().x, expected.x, 1e-4) << "the body wrote its old place back";
+    Lifecycle::DestroyImmediate(from.gameObject());
+    Lifecycle::DestroyImmediate(to.gameObject());
+    Frames(1);
+  }
+}
+
 }  // namespace
 }  // namespace tf
