@@ -10,6 +10,8 @@
 namespace tf {
 namespace {
 std::vector<std::unique_ptr<SequenceState>> running;
+// States of ended sequences, cleared, for the next starts to reuse.
+std::vector<std::unique_ptr<SequenceState>> idleStates;
 std::uint64_t nextId = 1;
 int ticking = 0;
 // Some sequence has stopped and may wait to be freed: a frame in which none stopped skips the
@@ -98,7 +100,13 @@ void SequenceScheduler::Resume(SequenceState& s) {
 
 SequenceHandle SequenceScheduler::Start(Behaviour& owner, Sequence sequence) {
   if (!sequence.handle_) return {};
-  auto state = std::make_unique<SequenceState>();
+  std::unique_ptr<SequenceState> state;
+  if (idleStates.empty()) {
+    state = std::make_unique<SequenceState>();
+  } else {
+    state = std::move(idleStates.back());
+    idleStates.pop_back();
+  }
   SequenceState& s = *state;
   s.id = nextId++;
   s.owner = &owner;
@@ -160,7 +168,11 @@ void SequenceScheduler::Collect() {
   }
   if (!freed.empty()) {
     running.erase(std::remove(running.begin(), running.end(), nullptr), running.end());
-    for (auto& s : freed) Release(*s);
+    for (auto& s : freed) {
+      Release(*s);
+      *s = SequenceState{};
+      idleStates.push_back(std::move(s));
+    }
     freed.clear();
   }
   spare = std::move(freed);

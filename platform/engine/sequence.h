@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "platform/engine/component.h"
+#include "platform/engine/sequence_frames.h"
 
 namespace tf {
 
@@ -49,6 +50,10 @@ class Sequence {
     FinalAwaiter final_suspend() noexcept { return {}; }
     void return_void() {}
     void unhandled_exception() { error = std::current_exception(); }
+    // Frames come from kept storage: starting a sequence takes no memory once one of its size
+    // has ended before.
+    static void* operator new(std::size_t size) { return detail::AllocateSequenceFrame(size); }
+    static void operator delete(void* frame, std::size_t size) noexcept { detail::FreeSequenceFrame(frame, size); }
 
     SequenceState* state = nullptr;
     std::coroutine_handle<> continuation;

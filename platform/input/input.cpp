@@ -1,6 +1,7 @@
 #include "platform/input/input.h"
 
 #include <algorithm>
+#include <atomic>
 #include <exception>
 #include <mutex>
 #include <vector>
@@ -21,6 +22,9 @@ struct State {
   std::mutex queueMutex;
   std::vector<PointerEvent> queue;
   Vector2 queuedScroll;
+  // Something was fed since the last take, so a frame without input skips the lock. Set under
+  // the lock; an event fed while a frame tests it is taken the next frame.
+  std::atomic<bool> fed{false};
   Vector2 scroll;
   // The events taken from the queue for this frame; it trades storage with `queue`, so feeding
   // and applying events takes no memory once both have grown.
@@ -124,12 +128,15 @@ class InputModule final : public EngineModule {
     state.down = state.up = false;
     state.frameEvents.clear();
     InputScript::FeedFrame();
+    state.scroll = {};
+    if (!state.fed.load(std::memory_order_acquire)) return;
     state.batch.clear();
     {
       std::lock_guard lock(state.queueMutex);
       state.batch.swap(state.queue);
       state.scroll = state.queuedScroll;
       state.queuedScroll = {};
+      state.fed.store(false, std::memory_order_relaxed);
     }
     for (const PointerEvent& e : state.batch) Apply(e);
   }
@@ -159,11 +166,13 @@ int Input::touchCount() {
 void Input::Feed(const PointerEvent& event) {
   std::lock_guard lock(state.queueMutex);
   state.queue.push_back(event);
+  state.fed.store(true, std::memory_order_release);
 }
 
 void Input::FeedScroll(Vector2 notches) {
   std::lock_guard lock(state.queueMutex);
   state.queuedScroll = state.queuedScroll + notches;
+  state.fed.store(true, std::memory_order_release);
 }
 
 void Input::SetPointerOverUiTest(std::function<bool(Vector2)> test) { state.overUi = std::move(test); }
@@ -197,6 +206,7 @@ void Input::Reset() {
     std::lock_guard lock(state.queueMutex);
     state.queue.clear();
     state.queuedScroll = {};
+    state.fed.store(false, std::memory_order_relaxed);
   }
   state.scroll = {};
   state.frameEvents.clear();

@@ -97,7 +97,8 @@ void GUI::RunPass() {
   gui.inPass = false;
   color = Color::White();
   if (EventSystem::pointer().released || !EventSystem::pointer().down) gui.pressedIndex = -1;
-  gui.lastButtons = gui.buttons;
+  // The lists trade storage: the next pass clears the older one and fills it again.
+  gui.lastButtons.swap(gui.buttons);
 }
 
 void GUI::Reset() {

@@ -10,6 +10,8 @@ void Selectable::Awake() {
   ApplyLook();
 }
 
+void Selectable::OnEnable() { ApplyLook(); }
+
 void Selectable::OnDisable() {
   pressed_ = false;
   ApplyLook();

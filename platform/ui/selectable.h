@@ -1,6 +1,9 @@
 #pragma once
 // Selectable: the base of pressable UI controls. It tints its target graphic for the normal,
 // pressed and disabled looks and ignores the pointer while not interactable.
+// The look changes only with the control's state (waking, enabling, disabling, a press, its
+// release, SetInteractable), so an idle control costs nothing per frame. Change `interactable`
+// through SetInteractable; after changing a colour or the target graphic directly, ApplyLook.
 
 #include "platform/engine/object.h"
 #include "platform/ui/event_system.h"
@@ -18,8 +21,8 @@ class Selectable : public Behaviour, public PointerHandler {
   Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
 
   void Awake() override;
+  void OnEnable() override;
   void OnDisable() override;
-  void LateUpdate() override { ApplyLook(); }
   void OnPointerDown(const PointerEventData&) override;
   void OnPointerUp(const PointerEventData&) override;
 
@@ -27,7 +30,7 @@ class Selectable : public Behaviour, public PointerHandler {
   bool IsPressed() const { return pressed_; }
   /// Sets interactable and updates the look at once.
   void SetInteractable(bool value);
-  /// Tints the target graphic for the current state (runs every frame too).
+  /// Tints the target graphic for the current state.
   void ApplyLook();
 
  protected:

@@ -1,6 +1,7 @@
 #include "platform/ui/toast.h"
 
 #include <algorithm>
+#include <atomic>
 #include <deque>
 #include <mutex>
 
@@ -26,9 +27,16 @@ struct ToastState {
   std::mutex mutex;  // Show may come from a service's callback thread
   std::deque<Message> waiting;
   bool showing = false;
+  // Written only by the main thread's pass, so that pass reads it without the lock.
   Message shown;
   float elapsed = 0;
+  // A message shows or waits: kept in step with the two under the lock, so that a frame without
+  // a toast costs one load. A message queued by another thread as the frame tests shows from
+  // the next frame.
+  std::atomic<bool> any{false};
 } toast;
+
+void PublishAnyLocked() { toast.any.store(toast.showing || !toast.waiting.empty(), std::memory_order_release); }
 
 constexpr int FontPixels = 40;
 constexpr float FadeSeconds = 0.2f;
@@ -87,6 +95,7 @@ void Draw(const Message& m, float elapsed) {
 void Toast::Show(std::string text, bool longDuration) {
   std::lock_guard lock(toast.mutex);
   toast.waiting.push_back({std::move(text), longDuration ? LongSeconds : ShortSeconds});
+  PublishAnyLocked();
 }
 
 std::string Toast::current() {
@@ -103,10 +112,11 @@ void Toast::Clear() {
   std::lock_guard lock(toast.mutex);
   toast.waiting.clear();
   toast.showing = false;
+  PublishAnyLocked();
 }
 
 void Toast::RunPass() {
-  Message drawn;
+  if (!toast.any.load(std::memory_order_acquire)) return;
   float elapsed = 0;
   {
     std::lock_guard lock(toast.mutex);
@@ -119,11 +129,12 @@ void Toast::RunPass() {
       toast.showing = true;
       toast.elapsed = 0;
     }
+    PublishAnyLocked();
     if (!toast.showing) return;
-    drawn = toast.shown;
     elapsed = toast.elapsed;
   }
-  if (Graphics::IsOpen()) Draw(drawn, elapsed);
+  // Only this pass writes `shown`; other threads only read it, under the lock.
+  if (Graphics::IsOpen()) Draw(toast.shown, elapsed);
 }
 
 float Toast::MaxLineWidth() { return std::max(1.0f, Screen::width() * 0.9f - PadX * 2); }

@@ -81,6 +81,32 @@ TEST_F(ButtonTest, NotInteractableLooksDisabledAndIgnoresTaps) {
   EXPECT_EQ(clicks, 1);
 }
 
+TEST_F(ButtonTest, TheLookFollowsEveryChangeOfStateWithoutWaitingForAFrame) {
+  // Each step changes the state without running a frame; the tint must show it at once.
+  struct Step {
+    const char* name;
+    void (*change)(Button&);
+    Color Button::*look;
+  } steps[] = {
+      {"pressed", [](Button& b) { b.OnPointerDown({}); }, &Button::pressedColor},
+      {"hidden while pressed", [](Button& b) { b.gameObject().SetActive(false); }, &Button::normalColor},
+      {"made not interactable while hidden", [](Button& b) { b.SetInteractable(false); }, &Button::disabledColor},
+      {"shown again", [](Button& b) { b.gameObject().SetActive(true); }, &Button::disabledColor},
+      {"pressed while not interactable", [](Button& b) { b.OnPointerDown({}); }, &Button::disabledColor},
+      {"interactable again", [](Button& b) { b.SetInteractable(true); }, &Button::normalColor},
+      {"pressed and released", [](Button& b) {
+         b.OnPointerDown({});
+         b.OnPointerUp({});
+       }, &Button::normalColor},
+  };
+  button->normalColor = {1, 0, 0, 1};  // apart from the image's own white
+  button->ApplyLook();
+  for (const Step& step : steps) {
+    step.change(*button);
+    EXPECT_EQ(image->stateTint, (*button).*step.look) << step.name;
+  }
+}
+
 // Receives the wired click.
 class ClickTarget : public Behaviour {
  public:

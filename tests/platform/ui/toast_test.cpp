@@ -79,6 +79,26 @@ TEST_F(ToastTest, ALongMessageWrapsOntoLinesThatFitTheScreen) {
   EXPECT_LT(above.r, 80);
 }
 
+TEST_F(ToastTest, AMessageAfterAQuietSpellOrAClearShowsAgain) {
+  Toast::Show("first");
+  Frames(121);
+  ASSERT_EQ(Toast::current(), "");
+  Frames(30);
+  Toast::Show("after a while");
+  Frames(1);
+  EXPECT_EQ(Toast::current(), "after a while");
+  Toast::Show("dropped");
+  Toast::Clear();
+  Frames(1);
+  EXPECT_EQ(Toast::current(), "");
+  EXPECT_EQ(Toast::queued(), 0u);
+  Toast::Show("after the clear");
+  Frames(120);
+  EXPECT_EQ(Toast::current(), "after the clear") << "it runs its whole 2 s";
+  Frames(1);
+  EXPECT_EQ(Toast::current(), "");
+}
+
 TEST_F(ToastTest, ShowFromAnotherThreadQueues) {
   std::thread worker([] { Toast::Show("from a callback"); });
   worker.join();
