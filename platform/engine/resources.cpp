@@ -1,5 +1,6 @@
 #include "platform/engine/resources.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 
@@ -14,9 +15,33 @@
 namespace tf {
 namespace {
 
-std::map<std::string, std::unique_ptr<Prefab>>& PrefabCache() {
-  static std::map<std::string, std::unique_ptr<Prefab>> cache;
+struct CachedPrefab {
+  std::unique_ptr<Prefab> prefab;
+  // The number of scene loads seen when it was last handed out.
+  std::uint64_t lastLoad = 0;
+};
+
+struct PrefabCacheState {
+  std::map<std::string, CachedPrefab> prefabs;
+  std::uint64_t sceneLoads = 0;
+  bool listening = false;
+};
+
+PrefabCacheState& PrefabCache() {
+  static PrefabCacheState cache;
   return cache;
+}
+
+bool IsLevelPrefab(const std::string& path) { return path.rfind("Levels/", 0) == 0; }
+
+// A level prefab handed out while scene N is active may also be built into scene N+1 (which is
+// built before N goes); once N+1 has gone too, nothing can still hold it.
+void ForgetLevelsOfGoneScenes(Scene&) {
+  PrefabCacheState& cache = PrefabCache();
+  ++cache.sceneLoads;
+  std::erase_if(cache.prefabs, [&](const auto& entry) {
+    return IsLevelPrefab(entry.first) && entry.second.lastLoad + 1 < cache.sceneLoads;
+  });
 }
 
 std::map<std::string, std::unique_ptr<ScriptableObject>>& AssetCache() {
@@ -57,8 +82,12 @@ bool Resources::Exists(const std::string& path) {
 }
 
 const Prefab* Resources::LoadPrefab(const std::string& path) {
-  auto& cache = PrefabCache();
-  if (auto it = cache.find(path); it != cache.end()) return it->second.get();
+  PrefabCacheState& state = PrefabCache();
+  auto& cache = state.prefabs;
+  if (auto it = cache.find(path); it != cache.end()) {
+    it->second.lastLoad = state.sceneLoads;
+    return it->second.prefab.get();
+  }
   if (!IsSafePath(path)) {
     Debug::LogError("Resources: \"" + path + "\" is not a resource path");
     return nullptr;
@@ -70,9 +99,15 @@ const Prefab* Resources::LoadPrefab(const std::string& path) {
   }
   nlohmann::json doc = ContentLoader::ReadJsonFile(file);
   if (doc.is_discarded()) return nullptr;
+  if (IsLevelPrefab(path) && !state.listening) {
+    state.listening = true;
+    SceneManager::AddSceneLoadedListener(ForgetLevelsOfGoneScenes);
+  }
   auto prefab = std::make_unique<Prefab>(path, file, std::move(doc));
-  return (cache[path] = std::move(prefab)).get();
+  return (cache[path] = CachedPrefab{std::move(prefab), state.sceneLoads}).prefab.get();
 }
+
+bool Resources::IsPrefabCached(const std::string& path) { return PrefabCache().prefabs.contains(path); }
 
 ScriptableObject* Resources::LoadAsset(const std::string& path, std::type_index expected) {
   auto& cache = AssetCache();
@@ -121,7 +156,7 @@ ScriptableObject* Resources::LoadAsset(const std::string& path, std::type_index 
 }
 
 void Resources::UnloadAll() {
-  PrefabCache().clear();
+  PrefabCache().prefabs.clear();
   AssetCache().clear();
 }
 

@@ -1,7 +1,10 @@
 #pragma once
 // Resources: prefabs and data assets under content/Resources/, loaded by path without the
 // ".json" ending ("Levels/Ear1", "Configurations/SDKConfiguration"). Loaded resources are
-// cached for the life of the process; a missing resource is a null result and one error line.
+// cached for the life of the process, except level prefabs (under "Levels/"): a level is built
+// once per scene, so each is kept only until the scene after the one it was last loaded for has
+// gone, and a session's heap does not grow level after level. A missing resource is a null
+// result and one error line.
 
 #include <memory>
 #include <string>
@@ -35,7 +38,8 @@ class Prefab {
 class Resources {
  public:
   /// The prefab at content/Resources/<path>.json, or nullptr (and an error line) when it is
-  /// missing or not valid JSON. Main thread.
+  /// missing or not valid JSON. The pointer stays valid for the life of the process, or for a
+  /// level prefab until the second scene load after this call. Main thread.
   static const Prefab* LoadPrefab(const std::string& path);
   /// The data asset at <path>, which must be of type T (or derived); nullptr and an error line
   /// when missing, malformed or of another type. The same object is returned on every call.
@@ -49,6 +53,8 @@ class Resources {
   /// Whether `path` (of a resource, sprite, sound or material) stays inside the content folder:
   /// relative, not empty, and without "..". Content that names anything else is refused.
   static bool IsContentPath(const std::string& path);
+  /// Whether the prefab at `path` is held in memory now (no load, no error).
+  static bool IsPrefabCached(const std::string& path);
   /// Forgets every cached resource (tests and content reloads).
   static void UnloadAll();
 };

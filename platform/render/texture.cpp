@@ -10,6 +10,7 @@
 #include "platform/engine/application.h"
 #include "platform/engine/debug.h"
 #include "platform/engine/resources.h"
+#include "platform/engine/scene_manager.h"
 #include "platform/render/graphics.h"
 #include "platform/render/svg_size.h"
 
@@ -20,6 +21,10 @@ struct Cache {
   std::unordered_map<std::string, std::unique_ptr<Texture>> loaded;
   std::uint64_t rasterisations = 0;
   std::size_t budget = Texture::DefaultResidentBudget;
+  // The target frame in which the last scene replaced the one before it: what was last drawn
+  // then or earlier belongs to a scene that is gone, and need not wait out the idle frames.
+  std::uint64_t sceneReplacedAtFrame = 0;
+  bool listening = false;
 };
 Cache& TheCache() {
   static Cache cache;
@@ -88,10 +93,13 @@ void Texture::KeepWithinBudget(const Texture* drawing) {
   Cache& cache = TheCache();
   std::size_t total = residentBytes();
   if (total <= cache.budget) return;
+  const std::uint64_t now = Graphics::frame();
+  const bool sceneReplaced = cache.sceneReplacedAtFrame < now;
   std::vector<Texture*> idle;
   for (auto& [path, texture] : cache.loaded)
     if (texture && texture.get() != drawing && texture->Uploaded() &&
-        texture->lastDrawnFrame_ + IdleFramesBeforeRelease <= Graphics::frame())
+        (texture->lastDrawnFrame_ + IdleFramesBeforeRelease <= now ||
+         (sceneReplaced && texture->lastDrawnFrame_ <= cache.sceneReplacedAtFrame)))
       idle.push_back(texture.get());
   std::sort(idle.begin(), idle.end(), [](const Texture* a, const Texture* b) { return a->lastDrawnFrame_ < b->lastDrawnFrame_; });
   for (Texture* t : idle) {
@@ -115,6 +123,10 @@ void Texture::SetResidentBudget(std::size_t bytes) { TheCache().budget = bytes; 
 Texture* Texture::Load(const std::string& path) {
   auto& cache = TheCache().loaded;
   if (auto it = cache.find(path); it != cache.end()) return it->second.get();
+  if (!TheCache().listening) {
+    TheCache().listening = true;
+    SceneManager::AddSceneLoadedListener([](Scene&) { TheCache().sceneReplacedAtFrame = Graphics::frame(); });
+  }
   const std::string file = (Application::contentPath() / path).string();
   // The error code keeps a name the file system refuses (too long, say) a refused image rather
   // than an exception out of the content loader.

@@ -6,8 +6,9 @@
 // only its size until something draws it: its pixels are made then, at the size it covers on
 // the target (an SVG is rasterised to that size, a bitmap decoded at its own), uploaded, and
 // not kept beside the upload. It is made again only when drawn well past that size, or after
-// the target is reopened or its upload was released, long undrawn, to keep file images within
-// the resident budget. size() is always the image's own size, which is what pixels-per-unit use.
+// the target is reopened or its upload was released (long undrawn, or not drawn since the scene
+// that drew it was replaced) to keep file images within the resident budget. size() is always
+// the image's own size, which is what pixels-per-unit use.
 
 #include <cstddef>
 #include <cstdint>
@@ -56,7 +57,8 @@ class Texture {
   /// Bytes of file-image pixels uploaded to the open target now.
   static std::size_t residentBytes();
   /// When uploads of file images pass `bytes`, the least recently drawn of those not drawn for
-  /// IdleFramesBeforeRelease frames are released (made again when next drawn).
+  /// IdleFramesBeforeRelease frames, or not since the last scene load, are released (made again
+  /// when next drawn).
   static void SetResidentBudget(std::size_t bytes);
   /// Frames an image must go undrawn before it may be released: a flipbook or a blinking
   /// sprite keeps its pixels however far past the budget, what a finished level left goes.

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <ctime>
+#include <deque>
 #include <mutex>
 #include <sstream>
 
@@ -17,7 +18,7 @@ namespace {
 
 struct State {
   std::mutex mutex;
-  std::vector<JournalEntry> rows;
+  std::deque<JournalEntry> rows;
   std::int64_t nextSequence = 1;
   sqlite3* db = nullptr;
   sqlite3_stmt* insert = nullptr;
@@ -81,7 +82,9 @@ bool Journal::Open(const std::filesystem::path& file) {
   const std::string trim = "DELETE FROM journal WHERE sequence <= (SELECT MAX(sequence) FROM journal) - " +
                            std::to_string(kJournalKeptRows) + ";";
   if (sqlite3_open(file.c_str(), &db) != SQLITE_OK ||
-      sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", nullptr, nullptr, nullptr) != SQLITE_OK ||
+      // Rows are only appended and never read back here, so a few pages of cache are enough.
+      sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA cache_size=-64;", nullptr,
+                   nullptr, nullptr) != SQLITE_OK ||
       sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr) != SQLITE_OK ||
       sqlite3_exec(db, mark.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK ||
       sqlite3_exec(db, trim.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK ||
@@ -133,6 +136,7 @@ void Journal::Append(const std::string& service, const std::string& call, const 
       Debug::LogError(std::string("Journal: a row could not be written: ") + sqlite3_errmsg(s.db));
     sqlite3_reset(s.insert);
   }
+  if (s.rows.size() == Journal::RowsInMemory) s.rows.pop_front();
   s.rows.push_back(std::move(e));
 }
 

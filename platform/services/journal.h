@@ -1,8 +1,9 @@
 #pragma once
 // The journal: every call the outside-service stand-ins receive (events, revenue, consent
-// signals, ad requests and shows, fetches) in one append-only table, in memory for tests and in
-// <data-dir>/journal.sqlite for people (`tinyfixes journal`).
+// signals, ad requests and shows, fetches) in one append-only table, in <data-dir>/journal.sqlite
+// for people (`tinyfixes journal`), and its most recent rows in memory for tests.
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -34,6 +35,10 @@ struct JournalFilter {
 
 class Journal {
  public:
+  /// Rows kept in memory: the newest this many, far more than any test records, so that a long
+  /// session's journal does not grow the heap without end. The file keeps them all.
+  static constexpr std::size_t RowsInMemory = 4096;
+
   /// Appends to `file` from now on (created if missing; earlier runs' rows stay). False and one
   /// error line when it cannot be opened; the journal then stays in memory only. Main thread.
   static bool Open(const std::filesystem::path& file);
@@ -41,7 +46,8 @@ class Journal {
   /// Records one call. Any thread; the row is in memory at once and in the file before return.
   static void Append(const std::string& service, const std::string& call, const std::string& name,
                      nlohmann::json payload = nlohmann::json::object());
-  /// Rows recorded by this process since the last Clear, oldest first. Any thread.
+  /// Rows recorded by this process since the last Clear (the newest RowsInMemory of them),
+  /// oldest first. Any thread.
   static std::vector<JournalEntry> Entries(const JournalFilter& filter = {});
   /// Forgets the in-memory rows (tests); the file keeps its rows. Any thread.
   static void Clear();

@@ -43,5 +43,34 @@ TEST_F(BuildListTest, AScenePathInTheBuildListIsRefused) {
   EXPECT_EQ(log.Count(LogType::Error, "expected scene names, not the path"), 1);
 }
 
+TEST_F(BuildListTest, ALevelPrefabIsKeptWhileAScenesMayUseItAndSharedPrefabsStay) {
+  const std::filesystem::path content = TempDir();
+  std::filesystem::create_directories(content / "Scenes");
+  std::filesystem::create_directories(content / "Resources" / "Levels");
+  std::filesystem::create_directories(content / "Resources" / "Prefabs");
+  std::ofstream(content / "Scenes" / "build.json") << R"({"scenes": ["Play"]})";
+  std::ofstream(content / "Scenes" / "Play.json") << R"({"objects": []})";
+  std::ofstream(content / "Resources" / "Levels" / "Tiny.json") << R"({"objects": [{"name": "Tiny"}]})";
+  std::ofstream(content / "Resources" / "Prefabs" / "Piece.json") << R"({"objects": [{"name": "Piece"}]})";
+  Application::SetContentPath(content);
+  Resources::UnloadAll();
+  ASSERT_TRUE(SceneManager::LoadBuildList());
+  ASSERT_NE(Resources::LoadPrefab("Levels/Tiny"), nullptr);
+  ASSERT_NE(Resources::LoadPrefab("Prefabs/Piece"), nullptr);
+
+  ASSERT_TRUE(SceneManager::LoadSceneNow("Play"));
+  EXPECT_TRUE(Resources::IsPrefabCached("Levels/Tiny")) << "the scene just loaded may have been built from it";
+  ASSERT_TRUE(SceneManager::LoadSceneNow("Play"));
+  EXPECT_FALSE(Resources::IsPrefabCached("Levels/Tiny")) << "both scenes that could use it are gone";
+  EXPECT_TRUE(Resources::IsPrefabCached("Prefabs/Piece"));
+
+  const Prefab* again = Resources::LoadPrefab("Levels/Tiny");
+  ASSERT_NE(again, nullptr);
+  ASSERT_TRUE(SceneManager::LoadSceneNow("Play"));
+  EXPECT_EQ(Resources::LoadPrefab("Levels/Tiny"), again) << "handed out again, it stays for the next scene";
+  EXPECT_NE(Instantiate(again), nullptr);
+  Resources::UnloadAll();
+}
+
 }  // namespace
 }  // namespace tf

@@ -9,6 +9,8 @@
 #include <fstream>
 
 #include "platform/engine/application.h"
+#include "platform/engine/lifecycle.h"
+#include "platform/engine/scene_manager.h"
 #include "platform/render/sprite.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/render/window_events.h"
@@ -166,6 +168,28 @@ TEST_F(TextureTest, ImagesLongUndrawnMakeRoomAndComeBackWhenDrawnAgain) {
   Frames(1);
   EXPECT_EQ(At({2, 0, 0}), Red) << "a released image is made again when drawn";
   EXPECT_EQ(At({0, 0, 0}), testing::Green);
+}
+
+TEST_F(TextureTest, ImagesOfAReplacedSceneMakeRoomWithoutWaitingOutTheIdleFrames) {
+  WriteSquare("red.svg", 100, "#FF0000");
+  WriteSquare("blue.svg", 100, "#0000FF");
+  std::filesystem::create_directories(content_ / "Scenes");
+  std::ofstream(content_ / "Scenes" / "build.json") << R"({"scenes": ["Next"]})";
+  std::ofstream(content_ / "Scenes" / "Next.json") << R"({"objects": []})";
+  ASSERT_TRUE(SceneManager::LoadBuildList());
+  const Sprite* red = Sprite::Load("red.svg");
+  const Sprite* blue = Sprite::Load("blue.svg");
+  ASSERT_TRUE(red && blue);
+  constexpr std::size_t One = 100 * 100 * 4;
+  Texture::SetResidentBudget(One);
+  DontDestroyOnLoad(&camera->gameObject());
+  Place(red, {0, 0, 0});
+  Frames(1);
+  ASSERT_TRUE(SceneManager::LoadSceneNow("Next"));
+  Place(blue, {0, 0, 0});
+  Frames(1);
+  EXPECT_EQ(Texture::residentBytes(), One) << "red's scene is gone, so red made room for blue at once";
+  EXPECT_EQ(At({0, 0, 0}), Blue);
 }
 
 }  // namespace

@@ -69,6 +69,24 @@ TEST_F(JournalTest, TextThatIsNotUtf8IsWrittenAndReadsBack) {
   EXPECT_NE(PrintJournal(true).find("id-\\\\xFF"), std::string::npos);
 }
 
+TEST_F(JournalTest, MemoryKeepsOnlyTheNewestRowsWhileTheFileKeepsThemAll) {
+  Journal::Clear();
+  ASSERT_TRUE(Journal::Open(file));
+  const std::size_t extra = 5;
+  for (std::size_t i = 0; i < Journal::RowsInMemory + extra; ++i)
+    Journal::Append("AppMetrica", "ReportEvent", "e" + std::to_string(i));
+  const std::vector<JournalEntry> kept = Journal::Entries();
+  ASSERT_EQ(kept.size(), Journal::RowsInMemory);
+  EXPECT_EQ(kept.front().name, "e" + std::to_string(extra));
+  EXPECT_EQ(kept.back().name, "e" + std::to_string(Journal::RowsInMemory + extra - 1));
+  EXPECT_EQ(kept.back().sequence - kept.front().sequence, static_cast<std::int64_t>(Journal::RowsInMemory - 1));
+  Journal::Close();
+  std::vector<JournalEntry> rows;
+  ASSERT_TRUE(Journal::ReadFile(file, {}, rows));
+  ASSERT_EQ(rows.size(), Journal::RowsInMemory + extra);
+  EXPECT_EQ(rows.front().name, "e0");
+}
+
 TEST_F(JournalTest, RowsWrittenByAnotherHandPrintWithoutFailing) {
   ASSERT_TRUE(Journal::Open(file));
   Journal::Append("AdMob", "Show", "x");
