@@ -15,7 +15,9 @@ TEST(SolutionFuzzRegressionsTest, KeptInputsReadOrAreRefusedWithTheFileNamed) {
   for (const auto& file : files) {
     SCOPED_TRACE(file.filename().string());
     std::string error;
-    if (!Solution::Read(file, error)) EXPECT_EQ(error.rfind(file.string() + ": ", 0), 0u) << error;
+    if (!Solution::Read(file, error)) {
+      EXPECT_EQ(error.rfind(file.string() + ": ", 0), 0u) << error;
+    }
   }
 }
 

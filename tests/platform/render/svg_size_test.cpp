@@ -30,7 +30,9 @@ TEST(SvgSizeTest, ReadsTheRootElementsDeclaredSize) {
   for (const auto& c : cases) {
     auto size = SvgDeclaredSize(c.svg);
     ASSERT_EQ(size.has_value(), c.size.has_value()) << c.svg;
-    if (size) EXPECT_EQ(*size, *c.size) << c.svg;
+    if (size) {
+      EXPECT_EQ(*size, *c.size) << c.svg;
+    }
   }
 }
 

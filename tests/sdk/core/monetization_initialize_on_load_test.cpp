@@ -282,7 +282,9 @@ TEST_F(StartupTest, APrivacyLinkNoBrowserCanOpenIsExplainedByAToast) {
     Frames(1);
     auto toasts = tf::AndroidToasts::Shown();
     ASSERT_EQ(toasts.size(), c.toast ? 1u : 0u);
-    if (c.toast) EXPECT_NE(toasts[0].text.find("https://example.org/p"), std::string::npos) << toasts[0].text;
+    if (c.toast) {
+      EXPECT_NE(toasts[0].text.find("https://example.org/p"), std::string::npos) << toasts[0].text;
+    }
   }
   tf::Device::SetURLOpener("xdg-open");
   tf::Device::SetLaunchesURLs(false);
