@@ -46,14 +46,20 @@ function(tf_link_all target)
   tf_link_whole(${target} ${libs})
 endfunction()
 
-# tf_test(<library>)
-# One test program per library, built from the .cpp files of the calling test folder.
+# tf_test(<library> [<name>])
+# One test program per library, built from the .cpp files of the calling test folder. With a
+# name, the folder's program is <library>_<name>_tests, apart from the library's own: for tests
+# that must not share a program, such as those that replace the global operator new to count
+# allocations (tests/support/allocation_count.h).
 function(tf_test library)
   file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
   if(NOT sources OR NOT TARGET ${library})
     return()
   endif()
   set(target ${library}_tests)
+  if(ARGC GREATER 1)
+    set(target ${library}_${ARGV1}_tests)
+  endif()
   add_executable(${target} ${sources})
   target_precompile_headers(${target} REUSE_FROM tf_precompiled_tests)
   target_link_libraries(${target} PRIVATE tf_test_support GTest::gtest GTest::gmock GTest::gtest_main)

@@ -13,11 +13,11 @@ struct Loaded {
   std::string error;  // empty when every function was found
 };
 
+// The first symbol missing is the one `error` names.
 template <class F>
-bool Resolve(void* library, const char* symbol, F& into, std::string& error) {
+void Resolve(void* library, const char* symbol, F& into, std::string& error) {
   into = reinterpret_cast<F>(dlsym(library, symbol));
   if (!into && error.empty()) error = std::string(LibraryName) + " has no " + symbol;
-  return into != nullptr;
 }
 
 Loaded Open() {
