@@ -280,15 +280,14 @@ bool OpenLocked(Store& store, const fs::path& file, bool mayMoveAside) {
   if (!std::holds_alternative<std::string>(mode) || std::get<std::string>(mode) != "wal") {
     return fail(std::string("cannot switch to WAL mode: ") + sqlite3_errmsg(db));
   }
-  // The size limit trims a log that long runs of writes grew back to about one checkpoint's worth
-  // when it next starts again from its beginning.
+  // The log is moved into the file off the writing thread (see WalCheckpointer), which also bounds
+  // its size; within that bound its file keeps its length when the log starts over.
+  const WalCheckpointerDef checkpoints;
   if (!Execute(db, "PRAGMA synchronous=NORMAL") || !Execute(db, "PRAGMA wal_autocheckpoint=0") ||
-      !Execute(db, "PRAGMA journal_size_limit=1048576") ||
-      !Execute(db, kCreateTable)) {
+      !WalCheckpointer::KeepLogFile(db, checkpoints) || !Execute(db, kCreateTable)) {
     return fail(sqlite3_errmsg(db));
   }
-  // The log is moved into the file off the writing thread (see WalCheckpointer).
-  connection.checkpointer = std::make_unique<WalCheckpointer>(file, WalCheckpointerDef{}, store.writes);
+  connection.checkpointer = std::make_unique<WalCheckpointer>(file, checkpoints, store.writes);
   sqlite3_wal_hook(
       db,
       [](void* checkpointer, sqlite3*, const char*, int pages) {

@@ -1,5 +1,7 @@
 #include "platform/storage/wal_checkpointer.h"
 
+#include <pthread.h>
+#include <sched.h>
 #include <sqlite3.h>
 
 #include <chrono>
@@ -15,6 +17,29 @@ constexpr std::chrono::milliseconds kCatchUpPause{50};
 bool Execute(sqlite3* db, const std::string& sql) {
   return sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
 }
+
+// The thread wakes when a commit asks for a pass and whenever one of its syncs completes; waking
+// must not preempt the game's thread in the middle of a write. A batch thread gets its fair share
+// of the processor but waits for its turn after waking.
+#ifdef SCHED_BATCH
+constexpr int kBackground = SCHED_BATCH;
+#else
+constexpr int kBackground = SCHED_OTHER;
+#endif
+
+void RunAs(int policy) {
+  sched_param param{};
+  pthread_setschedparam(pthread_self(), policy, &param);
+}
+
+// While the thread holds the writes off, a writer waits for it: then it runs as an ordinary
+// thread, so that it goes on at once after each of its syncs.
+struct Urgent {
+  Urgent() { RunAs(SCHED_OTHER); }
+  ~Urgent() { RunAs(kBackground); }
+  Urgent(const Urgent&) = delete;
+  Urgent& operator=(const Urgent&) = delete;
+};
 
 }  // namespace
 
@@ -32,6 +57,18 @@ WalCheckpointer::~WalCheckpointer() {
   thread_.join();
 }
 
+bool WalCheckpointer::KeepLogFile(sqlite3* db, const WalCheckpointerDef& def) {
+  sqlite3_stmt* statement = nullptr;
+  const bool known = sqlite3_prepare_v2(db, "PRAGMA page_size", -1, &statement, nullptr) == SQLITE_OK &&
+                     sqlite3_step(statement) == SQLITE_ROW;
+  const long long pageSize = known ? sqlite3_column_int64(statement, 0) : 0;
+  sqlite3_finalize(statement);
+  if (!known) return false;
+  constexpr long long kLogHeaderBytes = 32, kFrameHeaderBytes = 24;
+  const long long kept = kLogHeaderBytes + 2LL * def.maxLogPages * (pageSize + kFrameHeaderBytes);
+  return Execute(db, "PRAGMA journal_size_limit=" + std::to_string(kept));
+}
+
 void WalCheckpointer::LogWritten(int pages) {
   commits_.fetch_add(1, std::memory_order_relaxed);
   if (!schedule_.LogWritten(pages)) return;
@@ -47,8 +84,8 @@ int WalCheckpointer::restarts() const {
   return restarts_;
 }
 
-
 void WalCheckpointer::Loop() {
+  RunAs(kBackground);
   // Whether the last pass left pages behind: commits added them while it ran, or another
   // checkpoint held the log. A further pass follows after a pause even if no one asks for it; the
   // pause keeps passes from running back to back while writes go on.
@@ -67,16 +104,19 @@ void WalCheckpointer::Loop() {
     lock.lock();
   }
   lock.unlock();
+  sqlite3_finalize(readVersion_);
   sqlite3_close(db_);
 }
 
 bool WalCheckpointer::Connect() {
   if (db_) return true;
   if (sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
-      // Its one kind of commit starts the log over: the size limit then trims the long log there,
-      // on this thread rather than in a game write.
+      // Its one kind of commit starts the log over; it must leave the log's file as the store's
+      // own writes do.
       Execute(db_, "PRAGMA synchronous=NORMAL") && Execute(db_, "PRAGMA wal_autocheckpoint=0") &&
-      Execute(db_, "PRAGMA journal_size_limit=1048576")) {
+      KeepLogFile(db_, def_) &&
+      sqlite3_prepare_v3(db_, "PRAGMA user_version", -1, SQLITE_PREPARE_PERSISTENT, &readVersion_, nullptr) ==
+          SQLITE_OK) {
     sqlite3_wal_hook(
         db_,
         [](void* pages, sqlite3*, const char*, int logPages) {
@@ -86,6 +126,8 @@ bool WalCheckpointer::Connect() {
         &ownCommitPages_);
     return true;
   }
+  sqlite3_finalize(readVersion_);
+  readVersion_ = nullptr;
   sqlite3_close(db_);
   db_ = nullptr;
   return false;
@@ -112,10 +154,14 @@ bool WalCheckpointer::Pass() {
 }
 
 bool WalCheckpointer::StartOver(bool force, long long commitsBeforePass) {
-  std::unique_lock writes(writes_);
   // Unforced, only a log that nothing was added to since the pass copied it all: anything more
-  // would be copied, and synced, while the writes wait.
-  if (!force && commits_.load(std::memory_order_relaxed) != commitsBeforePass) return false;
+  // would be copied, and synced, while the writes wait. Looked at before taking their lock as
+  // well, so that writes going on are not held up only to find that out.
+  auto overtaken = [&] { return !force && commits_.load(std::memory_order_relaxed) != commitsBeforePass; };
+  if (overtaken()) return false;
+  std::unique_lock writes(writes_);
+  const Urgent urgent;
+  if (overtaken()) return false;
   if (force) {
     int logPages = 0, copiedPages = 0;
     if (sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logPages, &copiedPages) != SQLITE_OK ||
@@ -126,11 +172,9 @@ bool WalCheckpointer::StartOver(bool force, long long commitsBeforePass) {
   // With every page in the main file, SQLite writes the next commit at the log's beginning. This
   // commit of one unchanged page is that one, so that its header sync falls here rather than in
   // a game write. user_version is not otherwise used by the store.
-  sqlite3_stmt* read = nullptr;
-  const bool known = sqlite3_prepare_v2(db_, "PRAGMA user_version", -1, &read, nullptr) == SQLITE_OK &&
-                     sqlite3_step(read) == SQLITE_ROW;
-  const int version = known ? sqlite3_column_int(read, 0) : 0;
-  sqlite3_finalize(read);
+  const bool known = sqlite3_step(readVersion_) == SQLITE_ROW;
+  const int version = known ? sqlite3_column_int(readVersion_, 0) : 0;
+  sqlite3_reset(readVersion_);
   if (!known) return false;
   ownCommitPages_ = 0;
   if (!Execute(db_, "PRAGMA user_version=" + std::to_string(version)) || ownCommitPages_ != 1) return false;

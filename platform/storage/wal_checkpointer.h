@@ -16,6 +16,7 @@
 #include "platform/storage/checkpoint_schedule.h"
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace tf {
 
@@ -45,6 +46,12 @@ class WalCheckpointer {
   /// Times the log has been started over from its beginning (diagnostics and tests). Any thread.
   int restarts() const;
 
+  /// Sets the size `db`'s log file is cut back to when the log starts over: twice the bound of
+  /// `def`, so that a log kept within its bound keeps its file. Its writes then go to blocks the
+  /// file has, in the page cache, and starting over never frees and regrows megabytes while the
+  /// writes wait. Every connection that writes to the database needs it. False on an SQLite error.
+  static bool KeepLogFile(sqlite3* db, const WalCheckpointerDef& def);
+
  private:
   void Loop();
   // One pass over the log; true when it left pages behind.
@@ -60,6 +67,7 @@ class WalCheckpointer {
   CheckpointSchedule schedule_;  // touched by LogWritten only
   std::atomic<long long> commits_{0};
   sqlite3* db_ = nullptr;  // the thread's own connection, opened on its first pass
+  sqlite3_stmt* readVersion_ = nullptr;  // PRAGMA user_version, prepared with the connection
   int ownCommitPages_ = 0;  // the log's size after the thread's own last commit
   mutable std::mutex mutex_;
   std::condition_variable wake_;

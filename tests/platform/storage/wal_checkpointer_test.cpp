@@ -44,8 +44,10 @@ class WalCheckpointerTest : public testing::Test {
     fs::remove_all(dir_);
   }
   fs::path File() const { return dir_ / "store.db"; }
+  uintmax_t LogBytes() const { return fs::file_size(dir_ / "store.db-wal"); }
 
   void Start(WalCheckpointerDef def) {
+    ASSERT_TRUE(WalCheckpointer::KeepLogFile(db_, def));
     checkpointer_ = std::make_unique<WalCheckpointer>(File(), def, writes_);
     sqlite3_wal_hook(
         db_,
@@ -112,6 +114,25 @@ TEST_F(WalCheckpointerTest, WhenWritesPauseTheCheckpointerMakesTheCommitThatStar
 
   EXPECT_EQ(Write(21), 2) << "one page of the checkpointer's, then this write's";
   EXPECT_EQ(Stored(), 21);
+}
+
+// Cutting the log's file back as the log starts over frees its blocks while the writes wait, and
+// has every later write grow the file again; a log that stayed within its bound keeps its file.
+TEST_F(WalCheckpointerTest, StartingOverKeepsTheFileOfALogWithinItsBound) {
+  constexpr int kMaxLogPages = 512;  // 2 MiB of log: more than a fixed cut of a megabyte leaves
+  Start({.pagesPerCheckpoint = 16, .maxLogPages = kMaxLogPages});
+  const uintmax_t bound = 32 + uintmax_t{kMaxLogPages} * (4096 + 24);
+  int value = 0, previousPages = 0;
+  bool reachedBound = false, startedOverSince = false;
+  for (; !startedOverSince && value < 500000; ++value) {
+    const int pages = Write(value);
+    startedOverSince = reachedBound && pages < previousPages;
+    reachedBound = reachedBound || pages >= kMaxLogPages;
+    previousPages = pages;
+  }
+  ASSERT_TRUE(startedOverSince) << "the log never started over after reaching its bound";
+  EXPECT_GE(LogBytes(), bound);
+  EXPECT_EQ(Stored(), value - 1);
 }
 
 }  // namespace
