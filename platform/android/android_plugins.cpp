@@ -12,6 +12,7 @@
 #include <unordered_set>
 
 #include "platform/android/android_java.h"
+#include "platform/android/device_log_line.h"
 #include "platform/engine/application.h"
 #include "platform/engine/engine.h"
 
@@ -61,19 +62,21 @@ struct DeviceLogSink {
 
   static std::shared_ptr<spdlog::logger> MakeLogger(const char* name, const std::vector<spdlog::sink_ptr>& sinks) {
     auto made = std::make_shared<spdlog::logger>(name, sinks.begin(), sinks.end());
-    made->set_pattern("%Y-%m-%d %H:%M:%S.%e %L/TinyFixes: %v");
+    made->set_formatter(std::make_unique<DeviceLogLineFormatter>());
     made->set_level(spdlog::level::trace);
     // A device log is read after a crash too: every line reaches the file at once.
     made->flush_on(spdlog::level::trace);
     return made;
   }
 
+  // The line goes in as it is, without a pass through the format parser.
   static void Emit(spdlog::logger& to, LogType type, std::string_view line) {
+    const spdlog::string_view_t text(line.data(), line.size());
     switch (type) {
-      case LogType::Warning: to.warn("{}", line); break;
+      case LogType::Warning: to.log(spdlog::level::warn, text); break;
       case LogType::Error:
-      case LogType::Exception: to.error("{}", line); break;
-      default: to.info("{}", line); break;
+      case LogType::Exception: to.log(spdlog::level::err, text); break;
+      default: to.log(spdlog::level::info, text); break;
     }
   }
 

@@ -20,6 +20,8 @@ std::vector<LogCapture*>& Captures() {
 }
 
 std::atomic<bool> verbose{false};
+// Whether any capture exists, so that lines written without one take no lock.
+std::atomic<bool> capturing{false};
 
 std::function<void(LogType, std::string_view)>& FileWriter() {
   static std::function<void(LogType, std::string_view)> writer;
@@ -48,7 +50,7 @@ void Debug::Announce(std::string_view text) { Emit(LogType::Message, text, true)
 void Debug::Write(LogType type, std::string_view text) { Emit(type, text, false); }
 
 void Debug::Emit(LogType type, std::string_view text, bool announced) {
-  {
+  if (capturing.load(std::memory_order_acquire)) {
     std::lock_guard lock(CaptureMutex());
     for (LogCapture* capture : Captures()) capture->Add({type, std::string(text)});
   }
@@ -66,12 +68,14 @@ void Debug::Emit(LogType type, std::string_view text, bool announced) {
 LogCapture::LogCapture() {
   std::lock_guard lock(CaptureMutex());
   Captures().push_back(this);
+  capturing.store(true, std::memory_order_release);
 }
 
 LogCapture::~LogCapture() {
   std::lock_guard lock(CaptureMutex());
   auto& all = Captures();
   all.erase(std::remove(all.begin(), all.end(), this), all.end());
+  capturing.store(!all.empty(), std::memory_order_release);
 }
 
 void LogCapture::Add(const LogEntry& entry) { entries_.push_back(entry); }

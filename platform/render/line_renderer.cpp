@@ -10,13 +10,9 @@
 
 namespace tf {
 
-void LineRenderer::SetPosition(int index, Vector3 position) {
-  if (index < 0 || index >= positionCount()) {
-    Debug::LogError("LineRenderer '" + name() + "': point " + std::to_string(index) + " is outside 0.." +
-                    std::to_string(positionCount() - 1));
-    return;
-  }
-  positions[index] = position;
+void LineRenderer::ReportOutside(int index) const {
+  Debug::LogError("LineRenderer '" + name() + "': point " + std::to_string(index) + " is outside 0.." +
+                  std::to_string(positionCount() - 1));
 }
 
 Vector3 LineRenderer::GetPosition(int index) const {
@@ -26,16 +22,19 @@ Vector3 LineRenderer::GetPosition(int index) const {
 void LineRenderer::Draw(const RenderView& view) {
   int n = positionCount();
   if (n < 2) return;
-  std::vector<Vector2> points(n);
+  // Kept between draws for their storage only: a level full of hairs draws dozens of lines a frame.
+  thread_local std::vector<Vector2> points, normals;
+  thread_local std::vector<float> along;
+  points.resize(n);
   for (int i = 0; i < n; ++i) points[i] = view.ToDraw(useWorldSpace ? positions[i] : transform().TransformPoint(positions[i]));
 
-  std::vector<float> along(n, 0);
+  along.assign(n, 0);
   for (int i = 1; i < n; ++i) along[i] = along[i - 1] + Vector2::Distance(points[i - 1], points[i]);
   float total = along.back();
   if (total <= 0) return;
 
   // One normal per point, the average of its segments' normals, so joints do not gape.
-  std::vector<Vector2> normals(n);
+  normals.resize(n);
   for (int i = 0; i < n; ++i) {
     Vector2 in = i > 0 ? (points[i] - points[i - 1]).Normalized() : Vector2{};
     Vector2 out = i + 1 < n ? (points[i + 1] - points[i]).Normalized() : Vector2{};

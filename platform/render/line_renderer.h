@@ -28,14 +28,21 @@ class LineRenderer : public Renderer {
   int positionCount() const { return static_cast<int>(positions.size()); }
   /// Resizes the point list; new points are at the origin.
   void SetPositionCount(int count) { positions.resize(count < 0 ? 0 : count); }
-  /// Sets one point; an index outside the list is reported and ignored.
-  void SetPosition(int index, Vector3 position);
+  /// Sets one point; an index outside the list is reported and ignored. Inline: hairs set
+  /// every point of their lines every frame.
+  void SetPosition(int index, Vector3 position) {
+    if (index >= 0 && index < positionCount()) positions[static_cast<size_t>(index)] = position;
+    else ReportOutside(index);
+  }
   /// One point; the origin for an index outside the list.
   Vector3 GetPosition(int index) const;
   /// Replaces every point.
   void SetPositions(std::vector<Vector3> points) { positions = std::move(points); }
 
   void Draw(const RenderView& view) override;
+
+ private:
+  void ReportOutside(int index) const;
 };
 
 }  // namespace tf

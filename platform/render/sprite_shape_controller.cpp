@@ -12,7 +12,13 @@ void SpriteShapeController::Awake() {
   Rebuild();
 }
 
-void SpriteShapeController::Rebuild() {
+const SpriteShapeMesh& SpriteShapeController::mesh() {
+  if (rebuildAsked_) Build();
+  return mesh_;
+}
+
+void SpriteShapeController::Build() {
+  rebuildAsked_ = false;
   // Field by field into the kept style, so that its edge-sprite list keeps its storage.
   const ShapeStyle defaults;
   style_.fill = fill;
@@ -27,7 +33,7 @@ void SpriteShapeController::Rebuild() {
   ++rebuilds_;
 }
 
-void SpriteShapeController::Draw(const RenderView& view) { DrawSpriteShapeMesh(mesh_, transform(), view); }
+void SpriteShapeController::Draw(const RenderView& view) { DrawSpriteShapeMesh(mesh(), transform(), view); }
 
 TF_REGISTER(SpriteShapeController) {
   type.Base<Renderer>()

@@ -92,8 +92,10 @@ void EdgeSections(const std::vector<OutlinePoint>& outline, bool closed, float w
     bool hasIn = closed || i > 0, hasOut = closed || i < n - 1;
     Vector2 in = hasIn ? dir[(i + segments - 1) % segments] : dir[0];
     Vector2 outDir = hasOut ? dir[i % segments] : dir[segments - 1];
-    float turn = std::atan2(Cross(in, outDir), Vector2::Dot(in, outDir));
-    if (!hasIn || !hasOut || std::abs(turn) <= MaxMitreTurn) {
+    // A join that turns forwards (a quarter turn at most) is mitred without asking its angle.
+    float forwards = Vector2::Dot(in, outDir);
+    float turn = !hasIn || !hasOut || forwards >= 0 ? 0 : std::atan2(Cross(in, outDir), forwards);
+    if (std::abs(turn) <= MaxMitreTurn) {
       Vector2 mitre = (Left(in) + Left(outDir)).Normalized();
       float stretch = 1 / std::max(Vector2::Dot(mitre, Left(in)), std::cos(MaxMitreTurn / 2));
       out.push_back({centre, mitre * (half * stretch), u});
@@ -165,15 +167,17 @@ void BuildEdge(SpriteShapeMesh& mesh, const std::vector<OutlinePoint>& outline, 
 }
 
 // A fan from `centre` covers the polygon exactly when every edge faces the centre and the edges
-// go round it once.
+// go round it once. With every edge turning the same way by less than half a turn, the edges go
+// round once for each time they cross the half-line to the right of the centre, so counting the
+// crossings needs no angles.
 bool SeenWholeFrom(Vector2 centre, const std::vector<Vector2>& p, float winding) {
-  float turned = 0;
+  int crossings = 0;
   for (size_t i = 0, n = p.size(); i < n; ++i) {
     Vector2 a = p[i] - centre, b = p[(i + 1) % n] - centre;
     if (Cross(a, b) * winding <= 0) return false;
-    turned += std::atan2(Cross(a, b), Vector2::Dot(a, b));
+    if (winding > 0 ? a.y < 0 && b.y >= 0 : a.y >= 0 && b.y < 0) ++crossings;
   }
-  return std::abs(std::abs(turned) - 2 * Pi) < 0.01f;
+  return crossings == 1;
 }
 
 void BuildFill(SpriteShapeMesh& mesh, const std::vector<OutlinePoint>& outline, const ShapeStyle& style,

@@ -21,6 +21,7 @@ Vector2 Bezier(Vector2 p0, Vector2 p1, Vector2 p2, Vector2 p3, float t) {
 
 int SpriteShapeSpline::AppendPoint(Vector3 position) {
   points_.push_back({position});
+  Changed();
   return GetPointCount() - 1;
 }
 
@@ -31,30 +32,20 @@ bool SpriteShapeSpline::InsertPointAt(int index, Vector3 position) {
     return false;
   }
   points_.insert(points_.begin() + index, SplinePoint{position});
+  Changed();
   return true;
 }
 
-bool SpriteShapeSpline::Check(int index, const char* what) const {
-  if (index >= 0 && index < GetPointCount()) return true;
+void SpriteShapeSpline::ReportOutside(int index, const char* what) const {
   Debug::LogError(std::string("SpriteShapeSpline: ") + what + " of point " + std::to_string(index) +
                   ", outside 0.." + std::to_string(GetPointCount() - 1));
-  return false;
 }
 
-void SpriteShapeSpline::SetPosition(int index, Vector3 position) {
-  if (Check(index, "position")) points_[index].position = position;
-}
 Vector3 SpriteShapeSpline::GetPosition(int index) const {
   return index >= 0 && index < GetPointCount() ? points_[index].position : Vector3{};
 }
-void SpriteShapeSpline::SetTangentMode(int index, ShapeTangentMode mode) {
-  if (Check(index, "tangent mode")) points_[index].tangentMode = mode;
-}
 ShapeTangentMode SpriteShapeSpline::GetTangentMode(int index) const {
   return index >= 0 && index < GetPointCount() ? points_[index].tangentMode : SplinePoint{}.tangentMode;
-}
-void SpriteShapeSpline::SetHeight(int index, float height) {
-  if (Check(index, "height")) points_[index].height = std::max(height, 0.0f);
 }
 float SpriteShapeSpline::GetHeight(int index) const {
   return index >= 0 && index < GetPointCount() ? points_[index].height : SplinePoint{}.height;

@@ -79,7 +79,8 @@ void ObjDragger::OnMouseUp() {
 }
 
 void ObjDragger::LateUpdate() {
-  if (Input::GetMouseButton(0) && !_MainController::Settings_Open && Dragg && !_MainController::In_SkinCol)
+  // Most draggers in a level are not held: their own flag is asked first.
+  if (Dragg && Input::GetMouseButton(0) && !_MainController::Settings_Open && !_MainController::In_SkinCol)
     DragStep();
   if (Input::GetMouseButtonUp(0)) Release();
 }

@@ -20,6 +20,7 @@ TF_REGISTER(HairGenerator2Line) {
 void HairGenerator2Line::Awake() { LateUpdate(); }
 
 void HairGenerator2Line::LateUpdate() {
-  if (_line1) HairLines::Follow(HairJoints, *_line1);
-  if (_line2) HairLines::Follow(HairJoints, *_line2);
+  if (_line1 && _line2) HairLines::Follow(HairJoints, *_line1, *_line2);
+  else if (_line1) HairLines::Follow(HairJoints, *_line1);
+  else if (_line2) HairLines::Follow(HairJoints, *_line2);
 }

@@ -1,5 +1,7 @@
 #include "game/mechanics/hair_lines/hair_line_points.h"
 
+#include <algorithm>
+
 #include "platform/engine/component.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/transform.h"
@@ -8,11 +10,24 @@
 namespace HairLines {
 
 void Follow(const std::vector<tf::Ref<tf::Transform>>& joints, tf::LineRenderer& line) {
-  int count = std::min(static_cast<int>(joints.size()), line.positionCount());
+  const int count = std::min(static_cast<int>(joints.size()), line.positionCount());
   for (int i = 0; i < count; ++i)
     if (tf::Transform* joint = joints[i].get()) {
-      tf::Vector3 p = joint->position();
+      const tf::Vector3 p = joint->position();
       line.SetPosition(i, {p.x, p.y, Depth});
+    }
+}
+
+void Follow(const std::vector<tf::Ref<tf::Transform>>& joints, tf::LineRenderer& first, tf::LineRenderer& second) {
+  const int jointCount = static_cast<int>(joints.size());
+  const int firstCount = std::min(jointCount, first.positionCount());
+  const int secondCount = std::min(jointCount, second.positionCount());
+  for (int i = 0, count = std::max(firstCount, secondCount); i < count; ++i)
+    if (tf::Transform* joint = joints[i].get()) {
+      const tf::Vector3 p = joint->position();
+      const tf::Vector3 at{p.x, p.y, Depth};
+      if (i < firstCount) first.SetPosition(i, at);
+      if (i < secondCount) second.SetPosition(i, at);
     }
 }
 

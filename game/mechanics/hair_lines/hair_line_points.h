@@ -21,6 +21,8 @@ inline constexpr float Depth = -1;
 /// Sets point i of `line` to the world (x, y) of joint i at Depth. A joint that is gone keeps
 /// its point where it was last drawn.
 void Follow(const std::vector<tf::Ref<tf::Transform>>& joints, tf::LineRenderer& line);
+/// The same for two lines drawn through the same joints, reading each joint once for both.
+void Follow(const std::vector<tf::Ref<tf::Transform>>& joints, tf::LineRenderer& first, tf::LineRenderer& second);
 
 /// What breaks the limit that the line named `field` is set and has one point per entry of
 /// "HairJoints", none of them empty; "" when the content keeps it.

@@ -41,12 +41,8 @@ void ShapeFormation::FixedUpdate() {
     spline.SetTangentMode(i, tf::ShapeTangentMode::Continuous);
     spline.SetHeight(i, EdgeHeight);
   }
-  // A shape at rest keeps its mesh: rebuilding takes memory and time, and gives the same mesh.
-  const std::vector<tf::SplinePoint>& now = spline.points();
-  auto same = [](const tf::SplinePoint& a, const tf::SplinePoint& b) {
-    return a.position == b.position && a.tangentMode == b.tangentMode && a.height == b.height;
-  };
-  if (now.size() == builtFrom_.size() && std::equal(now.begin(), now.end(), builtFrom_.begin(), same)) return;
+  // A shape at rest keeps its mesh: a rebuild would give the same one.
+  if (spline.version() == askedForVersion_) return;
   spriteShapeController->Rebuild();
-  builtFrom_.assign(now.begin(), now.end());
+  askedForVersion_ = spline.version();
 }

@@ -9,7 +9,6 @@
 #include "platform/engine/type_registry.h"
 #include "platform/physics/joint_2d.h"
 #include "platform/render/animation.h"
-#include "sdk/core/number_text.h"
 
 TF_REGISTER(JointForceReader) {
   type.Base<tf::Behaviour>()
@@ -23,14 +22,14 @@ bool JointForceReader::ReadForce() {
   return true;
 }
 
-void JointForceReader::LogForce() const {
-  // Readers write this line every frame: it is set on the stack (the numbers are short enough
-  // to be held in place too), so writing it takes no memory.
+void JointForceReader::LogForce() {
+  // Readers write this line every frame: it is set on the stack, numbers included, so writing
+  // it takes no memory.
   fmt::memory_buffer line;
   auto append = [&line](std::string_view part) { line.append(part.data(), part.data() + part.size()); };
-  append(Monetization::FormatNumber(reactionForce.y));
+  append(loggedY_.Of(reactionForce.y));
   append(" y value ");
-  append(Monetization::FormatNumber(ForceLength()));
+  append(loggedLength_.Of(ForceLength()));
   append(" force value of ");
   append(gameObject().name());
   tf::Debug::Log(std::string_view(line.data(), line.size()));

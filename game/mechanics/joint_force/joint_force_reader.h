@@ -10,6 +10,7 @@
 #include "platform/engine/component.h"
 #include "platform/engine/math.h"
 #include "platform/engine/object.h"
+#include "sdk/core/number_text.h"
 
 namespace tf {
 class Animation;
@@ -38,8 +39,12 @@ class JointForceReader : public tf::Behaviour {
   /// |reactionForce|, newtons.
   float ForceLength() const { return reactionForce.Magnitude(); }
   /// Writes "<F.y> y value <|F|> force value of <object name>" to the console.
-  void LogForce() const;
+  void LogForce();
   /// Plays the clip named by `names[entry]` on `player`; a missing player or entry (a mechanic
   /// built by code) plays nothing.
   static void PlayClipEntry(tf::Animation* player, const std::vector<std::string>& names, size_t entry);
+
+ private:
+  // A joint at rest reads the same force frame after frame.
+  Monetization::RepeatedNumberText loggedY_, loggedLength_;
 };

@@ -1,5 +1,6 @@
 #include "game/mechanics/joint_loss/joint_break_check.h"
 
+#include <fmt/compile.h>
 #include <fmt/format.h>
 
 #include <iterator>
@@ -20,9 +21,10 @@ void JointBreakCheck::Arm() { initialPos = transform().position(); }
 
 void JointBreakCheck::BeforeLossCheck() {
   float moved = tf::Vector3::Distance(transform().position(), initialPos);
-  // A line every physics step: it is set on the stack, so writing it takes no memory.
+  // A line every physics step: it is set on the stack, so writing it takes no memory, and its
+  // format is read once, when compiling.
   fmt::memory_buffer line;
-  fmt::format_to(std::back_inserter(line), "{}  pos difference of {}", moved, name());
+  fmt::format_to(std::back_inserter(line), FMT_COMPILE("{}  pos difference of {}"), moved, name());
   tf::Debug::Log(std::string_view(line.data(), line.size()));
   if (DiffValue < moved) DestroyOwnJoint();
 }

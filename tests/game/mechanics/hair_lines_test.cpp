@@ -191,20 +191,27 @@ TEST_F(ShapeFormationTest, TheSplineFollowsItsPointsEveryPhysicsStep) {
   EXPECT_EQ(controller->spline().GetPosition(3), Vector3(6, 3, 0));
 
   RunFor(0.1);
+  // Nothing draws here, so the mesh is built only when read.
+  EXPECT_EQ(controller->rebuildCount(), 0) << "a shape nobody draws or reads is never built";
+  controller->mesh();
   int rebuilds = controller->rebuildCount();
+  EXPECT_EQ(rebuilds, 1) << "the steps' rebuilds are built once, when the mesh is read";
   RunFor(0.1);
+  controller->mesh();
   EXPECT_EQ(controller->rebuildCount(), rebuilds) << "a shape whose points rest keeps its mesh";
   points[1]->SetPosition({2, 5, 0});
   Frames(2);
+  controller->mesh();
   EXPECT_EQ(controller->rebuildCount(), rebuilds + 1) << "a moved point rebuilds the shape at the next step";
   EXPECT_EQ(controller->spline().GetPosition(1), Vector3(2, 5, 0));
   controller->spline().SetHeight(2, 2);
   Frames(2);
   EXPECT_FLOAT_EQ(controller->spline().GetHeight(2), 0.5f) << "the step puts its own edge height back";
-  EXPECT_EQ(controller->rebuildCount(), rebuilds + 1) << "and what it put back is what the mesh shows";
   controller->spline().AppendPoint({9, 9, 0});
   Frames(2);
-  EXPECT_EQ(controller->rebuildCount(), rebuilds + 2) << "a point added by something else shows at the next step";
+  int beforeRead = controller->rebuildCount();
+  controller->mesh();
+  EXPECT_EQ(controller->rebuildCount(), beforeRead + 1) << "a point added by something else shows at the next step";
   for (int i = 0; i < 4; ++i) {
     EXPECT_EQ(controller->spline().GetTangentMode(i), ShapeTangentMode::Continuous) << i;
     EXPECT_FLOAT_EQ(controller->spline().GetHeight(i), 0.5f) << i;
@@ -216,6 +223,7 @@ TEST_F(ShapeFormationTest, WithoutAControllerOrWithOnePointItLogsOnceAndNeverReb
   for (bool withController : {false, true}) {
     SCOPED_TRACE(withController ? "one point" : "no controller");
     SpriteShapeController* controller = Controller();
+    controller->mesh();
     int rebuilds = controller->rebuildCount();
     LogCapture log;
     auto* shape = Inactive<ShapeFormation>("Former");
@@ -227,6 +235,7 @@ TEST_F(ShapeFormationTest, WithoutAControllerOrWithOnePointItLogsOnceAndNeverReb
     shape->SetEnabled(true);
     RunFor(0.1);
     EXPECT_EQ(log.Count(LogType::Error, "Sprite Shape Controller or shape points not set!"), 1);
+    controller->mesh();
     EXPECT_EQ(controller->rebuildCount(), rebuilds);
     ASSERT_EQ(controller->spline().GetPointCount(), 3) << "the authored points stay";
     EXPECT_EQ(controller->spline().GetPosition(1), Vector3(0, 1, 0));

@@ -36,6 +36,39 @@ TEST_F(SpriteShapeControllerTest, EditsShowOnlyAfterARebuild) {
   EXPECT_EQ(At({2, 0, 0}), testing::White);
 }
 
+TEST_F(SpriteShapeControllerTest, RebuildsAskedForAreBuiltOnceWhenNextDrawnFromTheSplineAsItIsThen) {
+  GameObject* o = GameObject::Create("blob");
+  o->SetActive(false);
+  auto* shape = o->AddComponent<SpriteShapeController>();
+  shape->points = {{{-1, -1, 0}, L}, {{1, -1, 0}, L}, {{1, 1, 0}, L}, {{-1, 1, 0}, L}};
+  o->SetActive(true);
+  Frames(1);
+  const int drawn = shape->rebuildCount();
+  EXPECT_EQ(drawn, 1) << "the authored square, when first drawn";
+
+  // A soft shape asks every physics step; the frame draws the last of them.
+  for (float right : {2.0f, 2.5f, 3.0f}) {
+    shape->spline().SetPosition(1, {right, -1, 0});
+    shape->spline().SetPosition(2, {right, 1, 0});
+    shape->Rebuild();
+  }
+  EXPECT_EQ(shape->rebuildCount(), drawn) << "asking builds nothing yet";
+  Frames(1);
+  EXPECT_EQ(shape->rebuildCount(), drawn + 1);
+  EXPECT_EQ(At({2.7f, 0, 0}), testing::White) << "built from the spline as it was when drawn";
+  Frames(3);
+  EXPECT_EQ(shape->rebuildCount(), drawn + 1) << "frames without an ask draw the kept mesh";
+
+  shape->spline().SetPosition(1, {1, -1, 0});
+  shape->spline().SetPosition(2, {1, 1, 0});
+  shape->Rebuild();
+  shape->mesh();
+  EXPECT_EQ(shape->rebuildCount(), drawn + 2) << "reading the mesh builds it too";
+  Frames(1);
+  EXPECT_EQ(shape->rebuildCount(), drawn + 2) << "and the draw after uses that build";
+  EXPECT_EQ(At({2, 0, 0}), Black);
+}
+
 TEST_F(SpriteShapeControllerTest, BadShapeContentIsRefusedNamingTheFileAndTheField) {
   struct Case {
     nlohmann::json component;
