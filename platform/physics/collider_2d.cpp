@@ -130,6 +130,8 @@ void Collider2D::CreateFixtures() {
   if (serial_ == 0) serial_ = World::NextSerial();
   body_ = rb;
   b2body_ = body;
+  transform_ = &transform();
+  bodyTransform_ = rb ? &rb->transform() : nullptr;
   generation_ = World::Generation();
   syncedVersion_ = World::ChainVersion(transform(), rb ? &rb->transform() : nullptr);
   syncedBodyTeleports_ = rb ? rb->teleports() : 0;
@@ -153,6 +155,7 @@ void Collider2D::DestroyFixtures() {
   }
   body_ = nullptr;
   b2body_ = nullptr;
+  bodyTransform_ = nullptr;
 }
 
 void Collider2D::Reattach() {
@@ -176,15 +179,13 @@ void Collider2D::SetIsTrigger(bool value) {
   ApplyMaterial();
 }
 
-void Collider2D::SyncBeforeStep() {
-  if (inert_) return;
-  // Through the objects, whose transform() is inline: this runs for every collider every step.
-  const Transform& t = gameObject().transform();
-  const Transform* bodyTransform = body_ ? &body_->gameObject().transform() : nullptr;
+void Collider2D::Sync(bool anyTeleport) {
+  const Transform& t = *transform_;
+  const Transform* bodyTransform = bodyTransform_;
   bool moved = World::ChainVersion(t, bodyTransform) != syncedVersion_;
   // The world scale changes only by code: below the body that is a move, above it the body
   // sees it as a teleport (its own write-backs never scale), so most steps skip the walk.
-  bool teleported = body_ && body_->teleports() != syncedBodyTeleports_;
+  bool teleported = anyTeleport && body_ && body_->teleports() != syncedBodyTeleports_;
   // Most colliders, most steps: nothing to do.
   if (!moved && !teleported && !ShapeChanged() && static_cast<const Collider2DDef&>(*this) == appliedDef_) return;
   Resync(t, bodyTransform, moved, teleported);

@@ -25,6 +25,7 @@
 
 #include "platform/engine/component.h"
 #include "platform/engine/math.h"
+#include "platform/physics/physics_world.h"
 
 class b2Body;
 class b2Fixture;
@@ -95,7 +96,16 @@ class Collider2D : public Behaviour, public Collider2DDef {
   std::uint64_t serial() const { return serial_; }
 
   // Bookkeeping for the physics world and Rigidbody2D.
-  void SyncBeforeStep();
+  /// Before a step: follows changes of the definition and moves since the last step;
+  /// `anyTeleport` is whether any body teleported since the last call. Inline, as every
+  /// collider passes here every step and most have nothing to do.
+  void SyncBeforeStep(bool anyTeleport) {
+    if (inert_ || !transform_) return;
+    if (!anyTeleport && physics::World::ChainVersion(*transform_, bodyTransform_) == syncedVersion_ &&
+        static_cast<const Collider2DDef&>(*this) == appliedDef_ && !ShapeChanged())
+      return;
+    Sync(anyTeleport);
+  }
   /// Rebuilds the shapes on the nearest body (after bodies appear, vanish or change).
   void Reattach();
   const std::vector<b2Fixture*>& fixtures() const { return fixtures_; }
@@ -117,6 +127,7 @@ class Collider2D : public Behaviour, public Collider2DDef {
   virtual void RememberShape() = 0;
 
  private:
+  void Sync(bool anyTeleport);
   void Resync(const Transform& t, const Transform* bodyTransform, bool moved, bool teleported);
   void CreateFixtures();
   void DestroyFixtures();
@@ -126,6 +137,10 @@ class Collider2D : public Behaviour, public Collider2DDef {
   std::vector<b2Fixture*> fixtures_;
   Rigidbody2D* body_ = nullptr;
   b2Body* b2body_ = nullptr;
+  // The own transform and the body's (nullptr on the ground) while in the world, kept so that a
+  // step does not visit the objects to find them.
+  const Transform* transform_ = nullptr;
+  const Transform* bodyTransform_ = nullptr;
   std::uint64_t generation_ = 0;
   std::uint64_t serial_ = 0;
   std::uint64_t syncedVersion_ = 0;

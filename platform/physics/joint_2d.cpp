@@ -49,6 +49,7 @@ void Joint2D::OnDisable() {
   DestroyJoint();
   reactionForce_ = {};
   reactionTorque_ = 0;
+  readStep_ = World::StepCount();
 }
 
 void Joint2D::OnDestroy() { OnDisable(); }
@@ -74,6 +75,8 @@ bool Joint2D::TryCreate() {
     b2Vec2 local = b->GetLocalPoint(w);
     connectedAnchor = {local.x, local.y};
   }
+  // A new joint has no reaction until it has been stepped: until then the last one read stands.
+  readStep_ = World::StepCount();
   joint_ = CreateJoint(a, b);
   joint_->GetUserData().pointer = reinterpret_cast<uintptr_t>(this);
   generation_ = World::Generation();
@@ -86,6 +89,7 @@ bool Joint2D::TryCreate() {
 
 void Joint2D::DestroyJoint() {
   if (joint_ && generation_ == World::Generation() && World::Get()) {
+    RefreshReaction();
     joint_->GetUserData().pointer = 0;
     World::Get()->DestroyJoint(joint_);
   }
@@ -97,7 +101,11 @@ void Joint2D::Rebuild() {
   TryCreate();
 }
 
-void Joint2D::Lost() { joint_ = nullptr; }
+void Joint2D::Lost() {
+  // Box2D still holds the joint while it says goodbye.
+  RefreshReaction();
+  joint_ = nullptr;
+}
 
 void Joint2D::SetConnectedBody(Rigidbody2D* body) {
   connectedBody = body;
@@ -116,11 +124,24 @@ void Joint2D::SyncBeforeStep() {
   if (relinked || !ApplyChanges()) Rebuild();
 }
 
-bool Joint2D::ReadReaction(float invDt) {
-  if (!joint_) return false;
+void Joint2D::RefreshReaction() const {
+  // Box2D keeps a joint's impulses from its last step until the next one, and the joint's own
+  // settings change only just before a step, so reading them late gives what the step left.
+  if (joint_ && readStep_ != World::StepCount() && generation_ == World::Generation()) ReadReaction();
+}
+
+void Joint2D::ReadReaction() const {
+  readStep_ = World::StepCount();
+  float invDt = World::LastInvDt();
   b2Vec2 f = joint_->GetReactionForce(invDt);
   reactionForce_ = {f.x, f.y};
   reactionTorque_ = joint_->GetReactionTorque(invDt);
+}
+
+// The world asks only joints of its own run, right after their step.
+bool Joint2D::CheckBreak() {
+  if (!joint_) return false;
+  ReadReaction();
   if (reactionForce_.Magnitude() > breakForce || std::fabs(reactionTorque_) > breakTorque) {
     broken_ = true;
     DestroyJoint();
@@ -207,12 +228,16 @@ void SpringJoint2D::ApplySpringOn(b2DistanceJoint* joint) {
   applied_ = *this;
   appliedMassA_ = joint->GetBodyA()->GetMass();
   appliedMassB_ = joint->GetBodyB()->GetMass();
+  massEpoch_ = World::MassEpoch();
 }
 
 bool SpringJoint2D::ApplyChanges() {
   auto* spring = static_cast<b2DistanceJoint*>(joint());
-  const bool massesChanged =
-      spring->GetBodyA()->GetMass() != appliedMassA_ || spring->GetBodyB()->GetMass() != appliedMassB_;
+  bool massesChanged = false;
+  if (massEpoch_ != World::MassEpoch()) {
+    massEpoch_ = World::MassEpoch();
+    massesChanged = spring->GetBodyA()->GetMass() != appliedMassA_ || spring->GetBodyB()->GetMass() != appliedMassB_;
+  }
   if (static_cast<const SpringJoint2DDef&>(*this) == applied_ && !massesChanged) return true;
   if (autoConfigureDistance != applied_.autoConfigureDistance) return false;
   ApplySpringOn(spring);

@@ -6,10 +6,12 @@
 // The Box2D joint exists while the joint is enabled on an active object and both bodies are
 // in the world; it is created at once when possible, otherwise at the next fixed step.
 //
-// Reaction: after every fixed step, reactionForce (newtons) and reactionTorque (N·m) hold
-// Box2D's reaction with the joint's own body as body A: the force the joint applies to the
-// connected body (or the world). A body of mass m hanging at rest from a hinge to the world
-// reads reactionForce = (0, -m·g): a downward pull on the own body reads as negative y.
+// Reaction: reactionForce (newtons) and reactionTorque (N·m) hold Box2D's reaction of the last
+// fixed step with the joint's own body as body A: the force the joint applies to the connected
+// body (or the world). They are read from Box2D when first asked after a step (and kept when the
+// Box2D joint goes), so joints nobody reads and that cannot break cost nothing after a step.
+// A body of mass m hanging at rest from a hinge to the world reads reactionForce = (0, -m·g):
+// a downward pull on the own body reads as negative y.
 // When |reactionForce| exceeds breakForce or |reactionTorque| exceeds breakTorque, the joint
 // leaves the world at once, OnJointBreak2D(joint) reaches the active, enabled behaviours of its
 // object (exactly once, after the step's contact callbacks), and the component is destroyed at
@@ -58,9 +60,15 @@ class Joint2D : public Behaviour, public Joint2DDef {
   void OnDestroy() override;
 
   /// Newtons, as of the last fixed step (see the header comment for the sign).
-  Vector2 reactionForce() const { return reactionForce_; }
+  Vector2 reactionForce() const {
+    RefreshReaction();
+    return reactionForce_;
+  }
   /// N·m, as of the last fixed step.
-  float reactionTorque() const { return reactionTorque_; }
+  float reactionTorque() const {
+    RefreshReaction();
+    return reactionTorque_;
+  }
   /// The own body (nullptr when missing).
   Rigidbody2D* attachedRigidbody() const;
   /// Changes the connected body (nullptr: the world); the Box2D joint is rebuilt at once.
@@ -71,8 +79,11 @@ class Joint2D : public Behaviour, public Joint2DDef {
 
   // Bookkeeping for the physics world.
   void SyncBeforeStep();
-  /// Reads the reaction of the step just taken; true when the joint has broken.
-  bool ReadReaction(float invDt);
+  /// Whether a reaction can break the joint (a break force or torque other than infinity).
+  bool IsBreakable() const { return breakForce < Infinity || breakTorque < Infinity; }
+  /// Checks the reaction of the step just taken against the thresholds; true when the joint has
+  /// broken. Only breakable joints need it.
+  bool CheckBreak();
   /// Box2D destroyed the joint along with one of its bodies.
   void Lost();
   std::uint64_t serial() const { return serial_; }
@@ -85,8 +96,13 @@ class Joint2D : public Behaviour, public Joint2DDef {
   void Rebuild();
 
  private:
+  static constexpr float Infinity = std::numeric_limits<float>::infinity();
   bool TryCreate();
   void DestroyJoint();
+  /// Brings reactionForce_ and reactionTorque_ to the last step, if one ran since they were read.
+  void RefreshReaction() const;
+  /// Reads the reaction of the last step from Box2D; the joint must exist in this run's world.
+  void ReadReaction() const;
 
   b2Joint* joint_ = nullptr;
   std::uint64_t generation_ = 0;
@@ -94,8 +110,10 @@ class Joint2D : public Behaviour, public Joint2DDef {
   Rigidbody2D* appliedConnected_ = nullptr;
   Vector2 appliedAnchor_, appliedConnectedAnchor_;
   bool appliedCollision_ = false;
-  Vector2 reactionForce_;
-  float reactionTorque_ = 0;
+  // The reaction as of step readStep_ of the physics world (its StepCount).
+  mutable Vector2 reactionForce_;
+  mutable float reactionTorque_ = 0;
+  mutable std::uint64_t readStep_ = 0;
   bool inert_ = false;
   bool broken_ = false;
   bool registered_ = false;
@@ -165,6 +183,8 @@ class SpringJoint2D final : public Joint2D, public SpringJoint2DDef {
   void ApplySpringOn(b2DistanceJoint* joint);
   SpringJoint2DDef applied_;
   float appliedMassA_ = 0, appliedMassB_ = 0;
+  // The world's mass epoch when the masses were last compared: unchanged, no mass has changed.
+  std::uint64_t massEpoch_ = 0;
 };
 
 }  // namespace tf

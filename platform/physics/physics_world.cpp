@@ -3,8 +3,10 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <exception>
 #include <memory>
+#include <typeinfo>
 
 #include "platform/engine/debug.h"
 #include "platform/engine/engine.h"
@@ -68,7 +70,17 @@ struct State {
   int syncing = 0;
   int delivering = 0;
   bool bodiesDirty = false;
-  std::vector<Rigidbody2D*> bodies;
+  // Each body with its Box2D body, so that the write-back can pass over sleeping and static
+  // bodies without touching their components.
+  struct BodySlot {
+    Rigidbody2D* rb;
+    b2Body* body;
+  };
+  std::vector<BodySlot> bodies;
+  // Bodies moved by MovePosition whose own velocity is still to be given back.
+  std::vector<Rigidbody2D*> moves;
+  // The teleport count when the colliders last looked at their bodies' teleports.
+  std::uint64_t teleportsSeen = 0;
   std::vector<Collider2D*> colliders;
   std::vector<Joint2D*> joints;
   // Delivered front to back; callbacks may append while it runs. Storage is kept across steps.
@@ -96,9 +108,30 @@ void Guarded(Call&& call) {
   }
 }
 
+// Whether a component is a behaviour, by its dynamic type. A dynamic_cast walks the class
+// hierarchy every time, and every contact asks about the same few types; the table is fixed so
+// that play takes no memory, and types beyond it are asked the slow way.
+bool IsBehaviour(Component& c) {
+  struct Known {
+    const std::type_info* type = nullptr;
+    bool behaviour = false;
+  };
+  static std::array<Known, 128> known;
+  const std::type_info* type = &typeid(c);
+  size_t at = (reinterpret_cast<std::uintptr_t>(type) >> 4) % known.size();
+  for (size_t probes = 0; probes < known.size(); ++probes, at = (at + 1) % known.size()) {
+    if (known[at].type == type) return known[at].behaviour;
+    if (!known[at].type) {
+      known[at] = {type, dynamic_cast<Behaviour*>(&c) != nullptr};
+      return known[at].behaviour;
+    }
+  }
+  return dynamic_cast<Behaviour*>(&c) != nullptr;
+}
+
 void AddBehavioursOf(GameObject& o, std::vector<Ref<Behaviour>>& out) {
   for (const auto& comp : o.components())
-    if (auto* b = dynamic_cast<Behaviour*>(comp.get())) out.emplace_back(b);
+    if (IsBehaviour(*comp)) out.emplace_back(static_cast<Behaviour*>(comp.get()));
 }
 
 // The behaviours that hear about a collider: those on its object, then on its body's object.
@@ -181,11 +214,16 @@ bool World::InStep() { return state.inStep; }
 std::uint64_t World::NextSerial() { return ++state.serial; }
 
 void World::AddBody(Rigidbody2D& body) {
-  state.bodies.push_back(&body);
+  state.bodies.push_back({&body, body.body()});
   state.bodiesDirty = true;
 }
-void World::RemoveBody(Rigidbody2D& body) { Erase(state.bodies, &body); }
+void World::RemoveBody(Rigidbody2D& body) {
+  auto it = std::find_if(state.bodies.begin(), state.bodies.end(), [&](const State::BodySlot& s) { return s.rb == &body; });
+  if (it != state.bodies.end()) state.bodies.erase(it);
+  Erase(state.moves, &body);
+}
 void World::MarkBodiesUnsorted() { state.bodiesDirty = true; }
+void World::AddMove(Rigidbody2D& body) { state.moves.push_back(&body); }
 void World::AddCollider(Collider2D& collider) { state.colliders.push_back(&collider); }
 void World::RemoveCollider(Collider2D& collider) { Erase(state.colliders, &collider); }
 void World::AddJoint(Joint2D& joint) { state.joints.push_back(&joint); }
@@ -211,27 +249,39 @@ void World::DeliverPending() {
 void World::Step(float dt) {
   if (!state.world || dt <= 0) return;
   ++state.syncing;
-  for (size_t i = 0; i < state.bodies.size(); ++i) state.bodies[i]->SyncBeforeStep();
-  for (size_t i = 0; i < state.colliders.size(); ++i) state.colliders[i]->SyncBeforeStep();
+  for (size_t i = 0; i < state.bodies.size(); ++i) state.bodies[i].rb->SyncBeforeStep();
+  // Teleports are rare: without one since the colliders last looked, none need to ask its body.
+  const bool teleported = teleports_ != state.teleportsSeen;
+  state.teleportsSeen = teleports_;
+  for (size_t i = 0; i < state.colliders.size(); ++i) state.colliders[i]->SyncBeforeStep(teleported);
   for (size_t i = 0; i < state.joints.size(); ++i) state.joints[i]->SyncBeforeStep();
 
   state.inStep = true;
   state.world->Step(dt, 8, 3);
   state.inStep = false;
+  ++steps_;
+  lastInvDt_ = 1.0f / dt;
 
+  // A moved body's velocity comes back before the write-back looks at whether it is awake.
+  std::erase_if(state.moves, [](Rigidbody2D* rb) { return rb->EndMove(); });
   // Parents write their poses before children, so a child's world pose lands where its own
   // body is rather than where its moved parent would carry it.
   if (state.bodiesDirty) {
-    std::stable_sort(state.bodies.begin(), state.bodies.end(),
-                     [](const Rigidbody2D* x, const Rigidbody2D* y) { return x->depth() < y->depth(); });
+    std::stable_sort(state.bodies.begin(), state.bodies.end(), [](const State::BodySlot& x, const State::BodySlot& y) {
+      return x.rb->depth() < y.rb->depth();
+    });
     state.bodiesDirty = false;
   }
-  for (size_t i = 0; i < state.bodies.size(); ++i) state.bodies[i]->SyncAfterStep();
+  for (size_t i = 0; i < state.bodies.size(); ++i) {
+    const b2Body& b = *state.bodies[i].body;
+    if (b.IsAwake() && b.GetType() != b2_staticBody && b.IsEnabled()) state.bodies[i].rb->WriteBack();
+  }
   for (size_t i = 0; i < state.joints.size(); ++i) {
-    if (!state.joints[i]->ReadReaction(1.0f / dt)) continue;
+    Joint2D* joint = state.joints[i];
+    if (!joint->IsBreakable() || !joint->CheckBreak()) continue;
     ContactEvent e;
     e.kind = EventKind::JointBreak;
-    e.joint = state.joints[i];
+    e.joint = joint;
     Queue(std::move(e));
   }
   --state.syncing;
@@ -251,6 +301,7 @@ void World::Startup() {
   state.nextPending = 0;
   // Room for a busy step's events from the start, so that play does not grow it bit by bit.
   state.pending.reserve(64);
+  state.moves.reserve(8);
   state.receivers.reserve(16);
   state.collision.contacts.reserve(b2_maxManifoldPoints);
 }
@@ -260,6 +311,7 @@ void World::Shutdown() {
   state.nextPending = 0;
   state.receivers.clear();
   state.bodies.clear();
+  state.moves.clear();
   state.colliders.clear();
   state.joints.clear();
   state.world.reset();

@@ -5,9 +5,10 @@
 //
 // Each fixed step: bodies moved by code take their transform's pose, changed definitions are
 // applied, joints waiting for their bodies are created; Box2D steps; awake bodies that moved
-// write their poses back; joint reactions are read and over-strained joints break; then the
-// queued trigger, contact and joint-break callbacks are delivered. Box2D's own callbacks only
-// queue.
+// write their poses back (sleeping and static ones are passed over without visiting their
+// components); breakable joints read their reactions and over-strained ones break (the others
+// read theirs only when asked); then the queued trigger, contact and joint-break callbacks are
+// delivered. Box2D's own callbacks only queue.
 // Everything here runs on the main thread.
 
 #include <algorithm>
@@ -62,6 +63,19 @@ class World {
   static void RemoveBody(Rigidbody2D& body);
   /// A body's depth in the hierarchy changed: write-back order must be sorted again.
   static void MarkBodiesUnsorted();
+  /// A body moved by MovePosition gets its own velocity back after the next step it takes.
+  static void AddMove(Rigidbody2D& body);
+  /// A body took its pose from its transform (its colliders must look at their placement).
+  static void NoteTeleport() { ++teleports_; }
+  /// A body's mass or type may have changed (springs derive their stiffness from masses).
+  static void MassesChanged() { ++massEpoch_; }
+  /// Changes whenever MassesChanged is called.
+  static std::uint64_t MassEpoch() { return massEpoch_; }
+  /// Fixed steps taken since the program started; a reading stamped with it is current until
+  /// the next step.
+  static std::uint64_t StepCount() { return steps_; }
+  /// 1 / the length in seconds of the last step (0 before any).
+  static float LastInvDt() { return lastInvDt_; }
   static void AddCollider(Collider2D& collider);
   static void RemoveCollider(Collider2D& collider);
   static void AddJoint(Joint2D& joint);
@@ -86,6 +100,12 @@ class World {
 
   static void Startup();
   static void Shutdown();
+
+ private:
+  static inline std::uint64_t teleports_ = 0;
+  static inline std::uint64_t massEpoch_ = 0;
+  static inline std::uint64_t steps_ = 0;
+  static inline float lastInvDt_ = 0;
 };
 
 }  // namespace physics

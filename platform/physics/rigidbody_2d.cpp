@@ -45,6 +45,7 @@ Rigidbody2D::~Rigidbody2D() {
     c->fixtures_.clear();
     c->body_ = nullptr;
     c->b2body_ = nullptr;
+    c->bodyTransform_ = nullptr;
   }
   attached_.clear();
   if (registered_ && generation_ == World::Generation()) World::RemoveBody(*this);
@@ -65,6 +66,7 @@ void Rigidbody2D::OnEnable() {
     Create();
   } else {
     body_->SetEnabled(true);
+    simulated_ = true;
     ReadTransform();
   }
   World::DeliverPending();
@@ -72,6 +74,7 @@ void Rigidbody2D::OnEnable() {
 
 void Rigidbody2D::OnDisable() {
   if (body()) body_->SetEnabled(false);
+  simulated_ = false;
   World::DeliverPending();
 }
 
@@ -100,6 +103,8 @@ void Rigidbody2D::Create() {
   def.bullet = isBullet;
   def.userData.pointer = reinterpret_cast<uintptr_t>(this);
   body_ = World::Get()->CreateBody(&def);
+  simulated_ = true;
+  transform_ = &gameObject().transform();
   generation_ = World::Generation();
   serial_ = World::NextSerial();
   applied_ = *this;
@@ -118,6 +123,7 @@ void Rigidbody2D::Create() {
 void Rigidbody2D::Release() {
   if (registered_) World::RemoveBody(*this);
   registered_ = false;
+  simulated_ = false;
   if (!body()) {
     body_ = nullptr;
     return;
@@ -140,6 +146,7 @@ void Rigidbody2D::Detach(Collider2D& collider) {
 }
 
 void Rigidbody2D::ApplyMass() {
+  World::MassesChanged();
   if (!body() || body_->GetType() != b2_dynamicBody) return;
   body_->ResetMassData();
   if (useAutoMass) return;
@@ -159,6 +166,7 @@ void Rigidbody2D::ApplyDefinition() {
   if (bodyType != applied_.bodyType) {
     body_->SetType(ToB2(bodyType));
     body_->SetAwake(true);
+    World::MassesChanged();
   }
   if (gravityScale != applied_.gravityScale) body_->SetGravityScale(gravityScale);
   if (drag != applied_.drag) body_->SetLinearDamping(drag);
@@ -207,6 +215,7 @@ void Rigidbody2D::ReadTransform() {
   RememberFrozenPosition();
   syncedVersion_ = World::ChainVersion(t, nullptr);
   ++teleports_;
+  World::NoteTeleport();
   writtenAngle_ = std::numeric_limits<float>::quiet_NaN();
   int depth = DepthOf(t);
   if (depth != depth_) {
@@ -222,11 +231,9 @@ void Rigidbody2D::RememberFrozenPosition() {
 }
 
 // The world lists only bodies of its own run, so these need no generation check.
-void Rigidbody2D::SyncBeforeStep() {
-  if (!body_ || !body_->IsEnabled()) return;
+void Rigidbody2D::Sync() {
   if (!(static_cast<const Rigidbody2DDef&>(*this) == applied_)) ApplyDefinition();
-  // Through the object, whose transform() is inline: this runs for every body every step.
-  if (World::ChainVersion(gameObject().transform(), nullptr) != syncedVersion_) ReadTransform();
+  if (World::ChainVersion(*transform_, nullptr) != syncedVersion_) ReadTransform();
   if (constraints != RigidbodyConstraints2D::None && body_->GetType() == b2_dynamicBody) {
     b2Vec2 v = body_->GetLinearVelocity();
     if (HasFlag(constraints, RigidbodyConstraints2D::FreezePositionX)) v.x = 0;
@@ -235,13 +242,14 @@ void Rigidbody2D::SyncBeforeStep() {
   }
 }
 
-void Rigidbody2D::SyncAfterStep() {
-  if (!body_ || !body_->IsEnabled() || body_->GetType() == b2_staticBody) return;
-  if (movePending_) {
-    body_->SetLinearVelocity({velocityBeforeMove_.x, velocityBeforeMove_.y});
-    movePending_ = false;
-  }
-  if (!body_->IsAwake()) return;
+bool Rigidbody2D::EndMove() {
+  if (!body_ || !body_->IsEnabled() || body_->GetType() == b2_staticBody) return false;
+  body_->SetLinearVelocity({velocityBeforeMove_.x, velocityBeforeMove_.y});
+  movePending_ = false;
+  return true;
+}
+
+void Rigidbody2D::WriteBack() {
   b2Vec2 p = body_->GetPosition();
   if (body_->GetType() == b2_dynamicBody &&
       (HasFlag(constraints, RigidbodyConstraints2D::FreezePositionX) ||
@@ -252,7 +260,7 @@ void Rigidbody2D::SyncAfterStep() {
     body_->SetTransform(p, body_->GetAngle());
     body_->SetLinearVelocity(v);
   }
-  Transform& t = gameObject().transform();
+  Transform& t = *transform_;
   float angle = body_->GetAngle();
   // Awake but still, and nothing moved the transform or its parents since the last write-back:
   // the transform holds this pose already.
@@ -315,6 +323,7 @@ void Rigidbody2D::MovePosition(Vector2 target) {
   Vector2 v = (target - from) / Time::fixedDeltaTime();
   body_->SetLinearVelocity({v.x, v.y});
   body_->SetAwake(true);
+  if (!movePending_) World::AddMove(*this);
   movePending_ = true;
 }
 

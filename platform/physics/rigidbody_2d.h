@@ -18,6 +18,7 @@
 
 #include "platform/engine/component.h"
 #include "platform/engine/math.h"
+#include "platform/physics/physics_world.h"
 
 class b2Body;
 
@@ -99,8 +100,20 @@ class Rigidbody2D final : public Component, public Rigidbody2DDef {
   b2Body* body() const;
 
   // Bookkeeping for the physics world and colliders of this folder.
-  void SyncBeforeStep();
-  void SyncAfterStep();
+  /// Before a step: applies changed settings, a move by code and frozen axes. Inline, as every
+  /// body in the simulation passes here every step and most have nothing to do.
+  void SyncBeforeStep() {
+    if (!simulated_) return;
+    if (static_cast<const Rigidbody2DDef&>(*this) == applied_ && constraints == RigidbodyConstraints2D::None &&
+        physics::World::ChainVersion(*transform_, nullptr) == syncedVersion_)
+      return;
+    Sync();
+  }
+  /// After a step: gives a body moved by MovePosition its own velocity back; false while the
+  /// body is out of the simulation or static (the move stays pending).
+  bool EndMove();
+  /// After a step, for an awake, enabled body that is not static: writes its pose into the transform.
+  void WriteBack();
   int depth() const { return depth_; }
   /// Counts the times the body took its pose from its transform (a move by code, or enabling).
   std::uint64_t teleports() const { return teleports_; }
@@ -111,12 +124,17 @@ class Rigidbody2D final : public Component, public Rigidbody2DDef {
  private:
   void Create();
   void Release();
+  void Sync();
   void ApplyDefinition();
   void ApplyMass();
   void ReadTransform();
   void RememberFrozenPosition();
 
   b2Body* body_ = nullptr;
+  // The Box2D body exists and is enabled (only this component enables and disables it).
+  bool simulated_ = false;
+  // The object's transform, kept so that a step does not visit the object to find it.
+  Transform* transform_ = nullptr;
   std::uint64_t generation_ = 0;
   std::uint64_t serial_ = 0;
   std::uint64_t syncedVersion_ = ~0ull;

@@ -1,5 +1,6 @@
 #include "platform/physics/joint_2d.h"
 
+#include <box2d/box2d.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -76,6 +77,72 @@ TEST_F(JointTest, BreaksAboveItsThresholdWithExactlyOneCallbackAndNotBelow) {
     Destroy(bob.get());
     Frames(1);
   }
+}
+
+// Reactions are read from Box2D when asked, so they must be what the last step left however
+// seldom they are read, and must outlive the Box2D joint they came from.
+TEST_F(JointTest, ReactionIsTheLastStepsWhenReadLateAndOutlivesItsBox2DJoint) {
+  auto roots = testing::BuildContent(R"({"objects": [
+    {"id": "bob", "name": "Bob", "position": [1, 2, 0], "components": [
+      {"type": "Rigidbody2D"}, {"type": "CircleCollider2D", "radius": 0.2},
+      {"type": "HingeJoint2D", "anchor": [-1, 0]}]},
+    {"id": "post", "name": "Post", "position": [0, 2, 0], "components": [{"type": "Rigidbody2D", "bodyType": "Kinematic"}]}]})");
+  ASSERT_EQ(roots.size(), 2u);
+  auto* hinge = roots[0]->GetComponent<HingeJoint2D>();
+  auto boxReaction = [&] {
+    b2Vec2 f = hinge->joint()->GetReactionForce(1 / Time::fixedDeltaTime());
+    return Vector2{f.x, f.y};
+  };
+  // A swinging bob: the pull changes every step.
+  for (int frame = 1; frame <= 40; ++frame) {
+    Frames(1);
+    if (frame % 7 != 0) continue;
+    SCOPED_TRACE(frame);
+    EXPECT_EQ(hinge->reactionForce(), boxReaction());
+    EXPECT_EQ(hinge->reactionTorque(), hinge->joint()->GetReactionTorque(1 / Time::fixedDeltaTime()));
+  }
+  Frames(1);
+  const Vector2 swinging = hinge->reactionForce();
+  ASSERT_GT(swinging.Magnitude(), 1.0f);
+
+  hinge->SetConnectedBody(roots[1]->GetComponent<Rigidbody2D>());
+  EXPECT_EQ(hinge->reactionForce(), swinging) << "a joint made again has no reaction before its first step";
+  Frames(3);
+  const Vector2 onThePost = hinge->reactionForce();
+  EXPECT_EQ(onThePost, boxReaction());
+  EXPECT_NE(onThePost, swinging);
+
+  Lifecycle::DestroyImmediate(*roots[1]);
+  EXPECT_FALSE(hinge->IsInWorld()) << "Box2D took the joint with the post's body";
+  EXPECT_EQ(hinge->reactionForce(), onThePost);
+
+  // Waiting steps for a body that is not in the world, then made between two steps.
+  GameObject* shelf = GameObject::Create("Shelf");
+  shelf->AddComponent<Rigidbody2D>();
+  shelf->SetActive(false);
+  hinge->SetConnectedBody(shelf->GetComponent<Rigidbody2D>());
+  Frames(3);
+  ASSERT_FALSE(hinge->IsInWorld());
+  hinge->SetConnectedBody(nullptr);
+  ASSERT_TRUE(hinge->IsInWorld());
+  EXPECT_EQ(hinge->reactionForce(), onThePost);
+}
+
+// Joints that cannot break are passed over after a step; a threshold given later by code counts
+// from the next step on.
+TEST_F(JointTest, BreakForceGivenByCodeAfterCreationBreaksAtTheNextStep) {
+  auto roots = testing::BuildContent(R"({"objects": [{"id": "bob", "name": "Bob", "position": [0, 2, 0], "components": [
+      {"type": "Rigidbody2D", "mass": 2}, {"type": "CircleCollider2D", "radius": 0.25},
+      {"type": "HingeJoint2D"}, {"type": "TestPhysicsProbe"}]}]})");
+  ASSERT_EQ(roots.size(), 1u);
+  Ref<HingeJoint2D> hinge(roots[0]->GetComponent<HingeJoint2D>());
+  Frames(20);
+  EXPECT_TRUE(testing::TakeJournal().empty());
+  ASSERT_TRUE(hinge && hinge->IsInWorld());
+  hinge->breakForce = 2.0f * 9.81f * 0.5f;
+  Frames(2);
+  EXPECT_EQ(testing::TakeJournal(), std::vector<std::string>{"Bob.JointBreak"});
+  EXPECT_FALSE(hinge);
 }
 
 TEST_F(JointTest, DisabledHingeLetsGoAndReEnabledHingeHoldsAgain) {
