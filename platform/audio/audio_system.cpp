@@ -43,8 +43,9 @@ float SourceLevel(const VoiceRecord& v) {
   return std::clamp(source->volume, 0.0f, 1.0f) * std::clamp(v.scale, 0.0f, 1.0f);
 }
 
-// A paused game is silent too, as a phone silences an app whose screen is covered.
-void ApplyPause(AudioBackend& backend) {
+// A paused game is silent too, as a phone silences an app whose screen is covered. Out of line:
+// the frame start calls it only when the pause changed.
+[[gnu::noinline]] void ApplyPause(AudioBackend& backend) {
   S().backendPaused = AudioListener::pause() || Application::isPaused();
   backend.SetPaused(S().backendPaused);
 }
@@ -177,11 +178,19 @@ class AudioModule final : public EngineModule {
     AudioSystem::UseBackend("null");
   }
   void PlatformEvents() override {
-    if (S().backendPaused != (AudioListener::pause() || Application::isPaused())) ApplyPause(AudioSystem::Backend());
-    AudioSystem::Backend().Advance(Time::unscaledDeltaTime());
+    if (s_.backendPaused != (AudioListener::pause() || Application::isPaused())) ApplyPause(*s_.backend);
+    // Only the audio system starts a backend's voices, and it keeps a record of each: with no
+    // record, no voice has a clock to move or an end to notice.
+    if (s_.voices.empty()) return;
+    s_.backend->Advance(Time::unscaledDeltaTime());
     Prune();
   }
-  void EndOfFrame() override { AudioSystem::RefreshVolumes(); }
+  void EndOfFrame() override {
+    if (!s_.voices.empty()) AudioSystem::RefreshVolumes();
+  }
+
+ private:
+  State& s_ = S();
 };
 
 namespace {

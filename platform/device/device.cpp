@@ -41,8 +41,6 @@ struct State {
   std::string opener = "xdg-open";
   std::vector<std::thread> reapers;
   bool keptAwake = false;
-  int appliedTimeout = 0;
-  bool applied = false;
 };
 
 State& S() {
@@ -122,29 +120,40 @@ class DeviceModule final : public EngineModule {
     State& s = S();
     s.opened.clear();
     s.launch = !Engine::IsHeadless();
-    s.applied = false;
     s.keptAwake = false;
     s.failed = std::make_shared<FailedOpens>();  // a previous run's late failures are not this run's
+    failed_ = s.failed.get();
+    applied_ = false;
   }
   void Shutdown() override {
     DetachReapers();
     S().opener = "xdg-open";
   }
   void PlatformEvents() override {
-    State& s = S();
-    if (s.failed->any.load(std::memory_order_acquire)) DeliverFailedOpens(*s.failed);
+    if (failed_->any.load(std::memory_order_acquire)) DeliverFailedOpens(*failed_);
+    if (applied_ && Screen::sleepTimeout() == appliedTimeout_) return;
+    ApplySleepTimeout();
+  }
+
+ private:
+  // Out of line, so that the frames that change nothing (nearly all) pay two tests.
+  [[gnu::noinline]] void ApplySleepTimeout() {
     const int timeout = Screen::sleepTimeout();
-    if (s.applied && timeout == s.appliedTimeout) return;
-    s.applied = true;
-    s.appliedTimeout = timeout;
-    s.keptAwake = timeout == SleepTimeout::NeverSleep;
+    applied_ = true;
+    appliedTimeout_ = timeout;
+    const bool keptAwake = S().keptAwake = timeout == SleepTimeout::NeverSleep;
     // A window holds the desktop's screen saver off by default; give it back unless the game
     // asked to stay awake, so the system setting means what it says.
     if (!Engine::IsHeadless() && SDL_WasInit(SDL_INIT_VIDEO)) {
-      if (s.keptAwake) SDL_DisableScreenSaver();
+      if (keptAwake) SDL_DisableScreenSaver();
       else SDL_EnableScreenSaver();
     }
   }
+
+  // This run's notices (owned by the state, which keeps them as long as a run lasts).
+  FailedOpens* failed_ = nullptr;
+  int appliedTimeout_ = 0;
+  bool applied_ = false;
 };
 DeviceModule deviceModule;
 

@@ -1,6 +1,8 @@
 #pragma once
 // Application-wide state and events: focus, pause, quit, target frame rate, data directory.
 
+#include <atomic>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -29,7 +31,13 @@ class Application {
   static constexpr bool isEditor() { return false; }
   /// Where stored settings, the journal and logs live.
   static const std::filesystem::path& persistentDataPath() { return dataPath_; }
-  static void SetPersistentDataPath(std::filesystem::path path) { dataPath_ = std::move(path); }
+  static void SetPersistentDataPath(std::filesystem::path path) {
+    dataPath_ = std::move(path);
+    dataPathSets_.fetch_add(1, std::memory_order_release);
+  }
+  /// Grows with every SetPersistentDataPath, so that what follows the folder (the device log,
+  /// on every line) can tell it was set again without comparing paths. Any thread.
+  static std::uint64_t persistentDataPathSets() { return dataPathSets_.load(std::memory_order_acquire); }
   /// Root of the content folder (scenes, resources, sprites, sounds).
   static const std::filesystem::path& contentPath() { return contentPath_; }
   static void SetContentPath(std::filesystem::path path) { contentPath_ = std::move(path); }
@@ -57,6 +65,7 @@ class Application {
   static inline bool covered_ = false;
   static inline bool quitRequested_ = false;
   static inline std::filesystem::path dataPath_;
+  static inline std::atomic<std::uint64_t> dataPathSets_{0};
   static inline std::filesystem::path contentPath_;
   static inline std::vector<std::pair<int, std::function<void(bool)>>> pauseListeners_;
   static inline int nextPauseListener_ = 1;

@@ -69,8 +69,9 @@ enum UpdateHookBits : std::uint8_t {
   kUpdateHook = 2,
   kLateUpdateHook = 4,
   kOnGuiHook = 8,
-  kAllUpdateHooks = 15,
 };
+
+struct BehaviourHooks;
 
 struct SequenceHandle {
   std::uint64_t id = 0;
@@ -129,7 +130,7 @@ class Behaviour : public Component {
   friend class GameObject;
   bool enabled_ = true;
   bool started_ = false;
-  std::uint8_t updateHooks_ = kAllUpdateHooks;
+  const BehaviourHooks* hooks_ = nullptr;  // of its type, set when it is attached
   std::int32_t slots_[5] = {-1, -1, -1, -1, -1};  // positions in the engine's behaviour lists
   std::int32_t runningSequences_ = 0;
 };
@@ -147,6 +148,37 @@ constexpr std::uint8_t UpdateHooksOf() {
            (std::is_same_v<decltype(&T::LateUpdate), Base> ? 0 : kLateUpdateHook) |
            (std::is_same_v<decltype(&T::OnGUI), Base> ? 0 : kOnGuiHook);
   }
+}
+
+/// The per-step hooks of one behaviour type, as functions the engine calls directly: a hook
+/// visit is one indirect call, without reading the behaviour's virtual table first. Null for a
+/// hook the type does not override.
+struct BehaviourHooks {
+  std::uint8_t overridden = 0;  // UpdateHookBits
+  void (*fixedUpdate)(Behaviour&) = nullptr;
+  void (*update)(Behaviour&) = nullptr;
+  void (*lateUpdate)(Behaviour&) = nullptr;
+};
+
+/// The hooks of behaviours whose type is exactly T (they call T's overriders without a virtual
+/// lookup, so only objects created as a T may use them).
+template <class T>
+inline constexpr BehaviourHooks BehaviourHooksOf = [] {
+  constexpr std::uint8_t bits = UpdateHooksOf<T>();
+  BehaviourHooks hooks{bits};
+  if constexpr ((bits & kFixedUpdateHook) != 0) hooks.fixedUpdate = [](Behaviour& b) { static_cast<T&>(b).T::FixedUpdate(); };
+  if constexpr ((bits & kUpdateHook) != 0) hooks.update = [](Behaviour& b) { static_cast<T&>(b).T::Update(); };
+  if constexpr ((bits & kLateUpdateHook) != 0) hooks.lateUpdate = [](Behaviour& b) { static_cast<T&>(b).T::LateUpdate(); };
+  return hooks;
+}();
+
+/// BehaviourHooksOf<T> for a behaviour type, null for other components.
+template <class T>
+constexpr const BehaviourHooks* BehaviourHooksFor() {
+  if constexpr (std::is_base_of_v<Behaviour, T>)
+    return &BehaviourHooksOf<T>;
+  else
+    return nullptr;
 }
 
 }  // namespace tf

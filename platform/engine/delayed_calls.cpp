@@ -26,9 +26,6 @@ std::vector<Call> calls;
 // cancel them, so cancelling marks these too and each is checked just before it runs.
 std::vector<Call> dueNow;
 std::uint64_t nextOrder = 0;
-// No call falls due before this game time: a frame before it costs one comparison. Cancelled
-// calls may keep it early, which only makes a Tick look at the list for nothing.
-double earliestDue = std::numeric_limits<double>::infinity();
 
 template <class Match>
 void Cancel(Match&& match) {
@@ -40,23 +37,28 @@ void Cancel(Match&& match) {
 
 bool Pending(const Call& c) { return !c.cancelled && c.target; }
 
-void Schedule(Behaviour& b, std::string_view operation, float seconds, float repeat) {
+// False when the operation cannot be called (logged).
+bool Schedule(Behaviour& b, std::string_view operation, float seconds, float repeat) {
   const TypeInfo* info = TypeRegistry::Find(typeid(b));
   const OperationInfo* op = info ? info->FindOperation(operation) : nullptr;
   if (!op || !op->argumentKind.empty()) {
     Debug::LogError("Trying to Invoke method: " + std::string(info ? info->name : "?") + "." +
                     std::string(operation) + " couldn't be called.");
-    return;
+    return false;
   }
   calls.push_back({Ref<Behaviour>(&b), &b, op, Time::time() + seconds, repeat, nextOrder++});
-  earliestDue = std::min(earliestDue, calls.back().due);
+  return true;
 }
 }  // namespace
 
-void Behaviour::Invoke(std::string_view operation, float seconds) { Schedule(*this, operation, seconds, 0); }
+void Behaviour::Invoke(std::string_view operation, float seconds) {
+  if (Schedule(*this, operation, seconds, 0))
+    DelayedCalls::earliestDue_ = std::min(DelayedCalls::earliestDue_, Time::time() + seconds);
+}
 
 void Behaviour::InvokeRepeating(std::string_view operation, float seconds, float repeatSeconds) {
-  Schedule(*this, operation, seconds, std::max(repeatSeconds, 1e-4f));
+  if (Schedule(*this, operation, seconds, std::max(repeatSeconds, 1e-4f)))
+    DelayedCalls::earliestDue_ = std::min(DelayedCalls::earliestDue_, Time::time() + seconds);
 }
 
 void Behaviour::CancelInvoke() {
@@ -72,9 +74,8 @@ bool Behaviour::IsInvoking(std::string_view operation) const {
   return std::any_of(calls.begin(), calls.end(), mine) || std::any_of(dueNow.begin(), dueNow.end(), mine);
 }
 
-void DelayedCalls::Tick() {
+void DelayedCalls::RunDue() {
   double now = Time::time();
-  if (now + 1e-9 < earliestDue) return;
   // The batch is gathered in dueNow itself, which keeps its memory from one frame to the next:
   // a repeating call costs no allocation when it comes round.
   for (Call& c : calls)
@@ -88,11 +89,11 @@ void DelayedCalls::Tick() {
                                return c.cancelled || !c.target || (c.repeat == 0 && c.due <= now + 1e-9);
                              }),
               calls.end());
-  earliestDue = std::numeric_limits<double>::infinity();
+  earliestDue_ = std::numeric_limits<double>::infinity();
   for (Call& c : calls) {
     if (c.repeat > 0)
       while (c.due <= now + 1e-9) c.due += c.repeat;
-    earliestDue = std::min(earliestDue, c.due);
+    earliestDue_ = std::min(earliestDue_, c.due);
   }
   // Indexing, not iterators: a call may schedule others, which go to `calls`, not here.
   for (size_t i = 0; i < dueNow.size(); ++i) {
@@ -119,7 +120,7 @@ size_t DelayedCalls::PendingCount() {
 void DelayedCalls::Reset() {
   calls.clear();
   dueNow.clear();
-  earliestDue = std::numeric_limits<double>::infinity();
+  earliestDue_ = std::numeric_limits<double>::infinity();
 }
 
 }  // namespace tf

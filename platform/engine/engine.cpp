@@ -1,7 +1,11 @@
 #include "platform/engine/engine.h"
 
 #include <algorithm>
+#include <atomic>
+#include <bit>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <thread>
 #include <vector>
 
@@ -23,16 +27,22 @@ std::vector<EngineModule*>& Modules() {
   return modules;
 }
 
-// The modules of each phase, in order: a frame visits only modules with work in that phase.
+// The modules of each phase, in order, and which of them are awake: bit i of `awake` stands for
+// modules[i]. Plain arrays, set up before any dynamic initialisation, so that modules defined as
+// statics anywhere may register; a walk reads one word per module it calls and nothing for the
+// sleeping ones.
 enum PhaseIndex { kPlatformEvents, kFixedStep, kPointer, kTweens, kAnimation, kRender, kEndOfFrame, kPhaseCount };
 static_assert(kPlatformEventsPhase == 1 << kPlatformEvents && kFixedStepPhase == 1 << kFixedStep &&
               kPointerPhase == 1 << kPointer && kTweensPhase == 1 << kTweens && kAnimationPhase == 1 << kAnimation &&
               kRenderPhase == 1 << kRender && kEndOfFramePhase == 1 << kEndOfFrame);
 
-std::vector<EngineModule*>& PhaseModules(PhaseIndex phase) {
-  static std::vector<EngineModule*> lists[kPhaseCount];
-  return lists[phase];
-}
+constexpr int kMaxPhaseModules = 64;
+struct PhaseList {
+  EngineModule* modules[kMaxPhaseModules];
+  int count;
+  std::atomic<std::uint64_t> awake;
+};
+constinit PhaseList phaseLists[kPhaseCount] = {};
 
 bool ByOrder(const EngineModule* a, const EngineModule* b) { return a->order() < b->order(); }
 
@@ -43,6 +53,11 @@ void InsertInOrder(std::vector<EngineModule*>& list, EngineModule* module) {
 void EraseFrom(std::vector<EngineModule*>& list, EngineModule* module) {
   list.erase(std::remove(list.begin(), list.end(), module), list.end());
 }
+
+constexpr std::uint64_t Bit(int i) { return std::uint64_t{1} << i; }
+// The bits above i.
+constexpr std::uint64_t Above(int i) { return ~((std::uint64_t{2} << i) - 1); }
+constexpr std::uint64_t FirstBits(int count) { return count >= 64 ? ~std::uint64_t{0} : Bit(count) - 1; }
 
 struct Hook {
   StartupMoment moment;
@@ -65,11 +80,31 @@ void EachModule(Call&& call) {
   for (EngineModule* m : Modules()) call(*m);
 }
 
-// Runs `call` for the modules of `phase`; while paused, only for those that run over the pause.
+// Runs `call` for the awake modules of `phase`; while paused, only for those that run over the
+// pause. The set is read again after each call: a module may wake a later one or put itself to
+// sleep.
+template <bool OnlyOverThePause, class Call>
+void Walk(PhaseList& list, Call& call) {
+  std::uint64_t seen = list.awake.load(std::memory_order_acquire);
+  for (std::uint64_t due = seen; due != 0;) {
+    const int i = std::countr_zero(due);
+    EngineModule& m = *list.modules[i];
+    if (!OnlyOverThePause || m.RunsWhilePaused()) call(m);
+    const std::uint64_t now = list.awake.load(std::memory_order_acquire);
+    due &= due - 1;
+    if (now != seen) {
+      due = now & Above(i);
+      seen = now;
+    }
+  }
+}
+
 template <class Call>
 void EachInPhase(PhaseIndex phase, bool paused, Call&& call) {
-  for (EngineModule* m : PhaseModules(phase))
-    if (!paused || m->RunsWhilePaused()) call(*m);
+  if (paused)
+    Walk<true>(phaseLists[phase], call);
+  else
+    Walk<false>(phaseLists[phase], call);
 }
 
 void RunHooks(StartupMoment moment) {
@@ -87,13 +122,59 @@ void RunHooks(StartupMoment moment) {
 
 EngineModule::EngineModule(int order, std::uint8_t phases) : order_(order), phases_(phases) {
   InsertInOrder(Modules(), this);
-  for (int p = 0; p < kPhaseCount; ++p)
-    if (phases & (1u << p)) InsertInOrder(PhaseModules(static_cast<PhaseIndex>(p)), this);
+  // Modules register while the program starts, before any thread that could wake one runs.
+  for (int p = 0; p < kPhaseCount; ++p) {
+    if (!(phases & (1u << p))) continue;
+    PhaseList& list = phaseLists[p];
+    if (list.count == kMaxPhaseModules) {
+      std::fprintf(stderr, "EngineModule: more than %d modules in one phase; raise kMaxPhaseModules\n", kMaxPhaseModules);
+      std::abort();
+    }
+    int at = static_cast<int>(std::upper_bound(list.modules, list.modules + list.count, this, ByOrder) - list.modules);
+    for (int i = list.count; i > at; --i) {
+      list.modules[i] = list.modules[i - 1];
+      list.modules[i]->slots_[p] = static_cast<std::int8_t>(i);
+    }
+    list.modules[at] = this;
+    slots_[p] = static_cast<std::int8_t>(at);
+    ++list.count;
+    const std::uint64_t awake = list.awake.load(std::memory_order_relaxed);
+    const std::uint64_t below = awake & FirstBits(at);
+    list.awake.store(below | ((awake & ~below) << 1) | Bit(at), std::memory_order_relaxed);
+  }
 }
 
 EngineModule::~EngineModule() {
   EraseFrom(Modules(), this);
-  for (int p = 0; p < kPhaseCount; ++p) EraseFrom(PhaseModules(static_cast<PhaseIndex>(p)), this);
+  for (int p = 0; p < kPhaseCount; ++p) {
+    const int at = slots_[p];
+    if (at < 0) continue;
+    PhaseList& list = phaseLists[p];
+    for (int i = at; i + 1 < list.count; ++i) {
+      list.modules[i] = list.modules[i + 1];
+      list.modules[i]->slots_[p] = static_cast<std::int8_t>(i);
+    }
+    --list.count;
+    const std::uint64_t awake = list.awake.load(std::memory_order_relaxed);
+    const std::uint64_t below = awake & FirstBits(at);
+    list.awake.store(below | ((awake & Above(at)) >> 1), std::memory_order_relaxed);
+  }
+}
+
+void EngineModule::Wake() {
+  for (int p = 0; p < kPhaseCount; ++p)
+    if (slots_[p] >= 0) phaseLists[p].awake.fetch_or(Bit(slots_[p]), std::memory_order_acq_rel);
+}
+
+void EngineModule::Sleep() {
+  for (int p = 0; p < kPhaseCount; ++p)
+    if (slots_[p] >= 0) phaseLists[p].awake.fetch_and(~Bit(slots_[p]), std::memory_order_acq_rel);
+}
+
+bool EngineModule::IsAwake() const {
+  for (int p = 0; p < kPhaseCount; ++p)
+    if (slots_[p] >= 0) return (phaseLists[p].awake.load(std::memory_order_acquire) & Bit(slots_[p])) != 0;
+  return true;
 }
 
 StartupHook::StartupHook(StartupMoment moment, std::function<void()> run) {
@@ -127,6 +208,8 @@ void Engine::Initialize(const EngineOptions& options) {
   SceneManager::PersistentScene();
   SceneManager::GetActiveScene();
   engine.initialized = true;
+  // A fresh start: every module takes its turns until it finds it has nothing to do.
+  for (PhaseList& list : phaseLists) list.awake.store(FirstBits(list.count), std::memory_order_release);
   EachModule([](EngineModule& m) { m.Startup(); });
 }
 

@@ -58,6 +58,15 @@ enum ModulePhase : std::uint8_t {
 /// A part of the engine (physics, input, tweens, rendering...) that takes a turn in the frame.
 /// Modules register themselves by existing: define one static instance per module, and pass
 /// `PhasesOf<TheModule>()` so that the frame calls it only in the phases it overrides.
+///
+/// A module with nothing to do may sleep: it is then left out of its phases until something
+/// gives it work and wakes it, so its idle frames cost it nothing, not even a call:
+///
+///   void Render() override {
+///     if (!queue_.HasWork()) return SleepIfIdle([this] { return !queue_.HasWork(); });
+///     ...
+///   }
+///   void Post(Item item) { queue_.Push(item); toastModule.Wake(); }   // any thread
 class EngineModule {
  public:
   /// Lower `order` goes first within each phase; `phases` is a set of ModulePhase bits.
@@ -85,9 +94,30 @@ class EngineModule {
   /// presses and time while the game is paused.
   virtual bool RunsWhilePaused() const { return false; }
 
+  /// Puts a sleeping module back into its phases at once: a phase under way still reaches it
+  /// when its turn there is yet to come. Any thread; make the work visible first, then wake.
+  /// Engine::Initialize wakes every module.
+  void Wake();
+  /// False from SleepIfIdle until the next Wake.
+  bool IsAwake() const;
+
+ protected:
+  /// Takes the module out of its phases until Wake, then asks `stillIdle` once more and wakes
+  /// it again if work arrived meanwhile (from another thread), so no wake is lost. Main thread,
+  /// usually from one of the module's own hooks.
+  template <class StillIdle>
+  void SleepIfIdle(StillIdle&& stillIdle) {
+    Sleep();
+    if (!stillIdle()) Wake();
+  }
+
  private:
+  friend class Engine;
+  void Sleep();
   int order_;
   std::uint8_t phases_;
+  // The module's place in the list of each of its phases (-1 for the others).
+  std::int8_t slots_[7] = {-1, -1, -1, -1, -1, -1, -1};
 };
 
 /// The ModulePhase bits of the per-frame hooks that T overrides, known at compile time: a

@@ -42,11 +42,12 @@ void GameObject::SetActive(bool value) {
   Lifecycle::Refresh(*this);
 }
 
-void GameObject::Attach(std::unique_ptr<Component> component, std::uint8_t updateHooks) {
+void GameObject::Attach(std::unique_ptr<Component> component, const BehaviourHooks* hooks) {
   Component& c = *component;
   c.gameObject_ = this;
-  if (auto* b = dynamic_cast<Behaviour*>(&c)) b->updateHooks_ = updateHooks;
+  if (auto* b = dynamic_cast<Behaviour*>(&c)) b->hooks_ = hooks;
   components_.push_back(std::move(component));
+  HierarchyEdits::Note();
   Lifecycle::OnAttached(c);
 }
 
@@ -58,7 +59,7 @@ Component* GameObject::AddComponent(std::string_view typeName) {
   }
   auto component = info->createComponent();
   Component* raw = component.get();
-  Attach(std::move(component), info->updateHooks);
+  Attach(std::move(component), info->behaviourHooks);
   return raw;
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/engine/component.h"
+#include "platform/engine/hierarchy_edits.h"
 #include "platform/engine/object.h"
 
 namespace tf {
@@ -39,7 +40,10 @@ class GameObject final : public Object {
   ~GameObject() override;
 
   const std::string& name() const { return name_; }
-  void SetName(std::string name) { name_ = std::move(name); }
+  void SetName(std::string name) {
+    name_ = std::move(name);
+    HierarchyEdits::Note();
+  }
   const std::string& tag() const { return tag_; }
   /// Sets the tag; a tag missing from the project's tag list logs an error and is not set.
   void SetTag(std::string_view tag);
@@ -60,7 +64,7 @@ class GameObject final : public Object {
     static_assert(std::is_base_of_v<Component, T>);
     auto component = std::make_unique<T>(std::forward<Args>(args)...);
     T* raw = component.get();
-    Attach(std::move(component), UpdateHooksOf<T>());
+    Attach(std::move(component), BehaviourHooksFor<T>());
     return raw;
   }
   /// Adds a component by its registered type name; nullptr and an error line when unknown.
@@ -107,7 +111,7 @@ class GameObject final : public Object {
   friend class Scene;
   friend class Transform;
   GameObject(std::string name, Scene& scene);
-  void Attach(std::unique_ptr<Component> component, std::uint8_t updateHooks);
+  void Attach(std::unique_ptr<Component> component, const BehaviourHooks* hooks);
   template <class T>
   void CollectInChildren(std::vector<T*>& out, bool includeInactive, bool firstOnly) const;
 

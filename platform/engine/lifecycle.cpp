@@ -119,32 +119,43 @@ void Lifecycle::Refresh(GameObject& object) {
   ChildrenOf(object).ForEach([](GameObject& child) { Refresh(child); });
 }
 
+void Lifecycle::SetRuns(BehaviourList& list, std::int32_t slot, bool runs) {
+  std::uint64_t& word = list.runs[static_cast<size_t>(slot) / 64];
+  const std::uint64_t bit = std::uint64_t{1} << (slot % 64);
+  word = runs ? word | bit : word & ~bit;
+}
+
 void Lifecycle::Register(Behaviour& behaviour) {
-  const bool wanted[kListCount] = {true, (behaviour.updateHooks_ & kFixedUpdateHook) != 0,
-                                   (behaviour.updateHooks_ & kUpdateHook) != 0,
-                                   (behaviour.updateHooks_ & kLateUpdateHook) != 0,
-                                   (behaviour.updateHooks_ & kOnGuiHook) != 0};
+  const BehaviourHooks& hooks = *behaviour.hooks_;
+  using Hook = void (*)(Behaviour&);
+  const Hook hookOf[kListCount] = {nullptr, hooks.fixedUpdate, hooks.update, hooks.lateUpdate, nullptr};
+  const bool wanted[kListCount] = {true, hooks.fixedUpdate != nullptr, hooks.update != nullptr,
+                                   hooks.lateUpdate != nullptr, (hooks.overridden & kOnGuiHook) != 0};
   for (int l = 0; l < kListCount; ++l) {
     if (!wanted[l]) continue;
-    behaviour.slots_[l] = static_cast<std::int32_t>(lists_[l].items.size());
-    lists_[l].items.push_back(&behaviour);
-    lists_[l].runs.push_back(behaviour.started_ && behaviour.enabledInWorld_);
+    BehaviourList& list = lists_[l];
+    const auto slot = static_cast<std::int32_t>(list.entries.size());
+    behaviour.slots_[l] = slot;
+    list.entries.push_back({&behaviour, hookOf[l]});
+    if (list.runs.size() * 64 < list.entries.size()) list.runs.push_back(0);
+    SetRuns(list, slot, behaviour.started_ && behaviour.enabledInWorld_);
   }
 }
 
 void Lifecycle::UpdateRuns(Behaviour& behaviour) {
-  const std::uint8_t runs = behaviour.started_ && behaviour.enabledInWorld_;
+  const bool runs = behaviour.started_ && behaviour.enabledInWorld_;
   for (int l = 0; l < kListCount; ++l)
-    if (behaviour.slots_[l] >= 0) lists_[l].runs[behaviour.slots_[l]] = runs;
+    if (behaviour.slots_[l] >= 0) SetRuns(lists_[l], behaviour.slots_[l], runs);
 }
 
 void Lifecycle::Unregister(Behaviour& behaviour) {
   for (int l = 0; l < kListCount; ++l) {
     if (behaviour.slots_[l] < 0) continue;
-    lists_[l].items[behaviour.slots_[l]] = nullptr;
-    lists_[l].runs[behaviour.slots_[l]] = 0;
+    lists_[l].entries[behaviour.slots_[l]].behaviour = nullptr;
+    SetRuns(lists_[l], behaviour.slots_[l], false);
     behaviour.slots_[l] = -1;
     ++lists_[l].holes;
+    flushAt_ = -std::numeric_limits<double>::infinity();
   }
   // A Start may destroy at once a behaviour that waits later in the same batch.
   std::replace(pendingStart_.begin(), pendingStart_.end(), &behaviour, static_cast<Behaviour*>(nullptr));
@@ -156,24 +167,26 @@ void Lifecycle::Compact() {
   for (int l = 0; l < kListCount; ++l) {
     BehaviourList& list = lists_[l];
     if (list.holes == 0) continue;
-    size_t out = 0;
-    for (size_t i = 0; i < list.items.size(); ++i) {
-      Behaviour* b = list.items[i];
+    // In place: an entry moves only down, onto a place already read.
+    std::int32_t out = 0;
+    for (size_t i = 0; i < list.entries.size(); ++i) {
+      Behaviour* b = list.entries[i].behaviour;
       if (!b) continue;
-      b->slots_[l] = static_cast<std::int32_t>(out);
-      list.runs[out] = list.runs[i];
-      list.items[out++] = b;
+      const bool runs = (list.runs[i / 64] >> (i % 64)) & 1;
+      b->slots_[l] = out;
+      list.entries[out] = list.entries[i];
+      SetRuns(list, out++, runs);
     }
-    list.items.resize(out);
-    list.runs.resize(out);
+    list.entries.resize(static_cast<size_t>(out));
+    list.runs.resize((list.entries.size() + 63) / 64);
+    if (out % 64 != 0) list.runs.back() &= (std::uint64_t{1} << (out % 64)) - 1;
     list.holes = 0;
   }
 }
 
-void Lifecycle::StartPending() {
+void Lifecycle::StartBatch() {
   // Behaviours enabled by a Start wait for the next frame, like those enabled in Update. The
   // two lists trade their storage, so a frame that starts something takes no memory.
-  if (pendingStart_.empty()) return;
   startBatch_.swap(pendingStart_);
   ++iterating_;
   for (size_t i = 0; i < startBatch_.size(); ++i) {
@@ -187,27 +200,35 @@ void Lifecycle::StartPending() {
   --iterating_;
 }
 
+namespace {
+// The entry's hook is its type's own overrider: one indirect call, no virtual lookup.
+void CallHook(const BehaviourList::Entry& e) {
+  Guarded([&] { e.hook(*e.behaviour); });
+}
+}  // namespace
+
 void Lifecycle::FixedUpdateAll() {
   ++iterating_;
-  ForEachActiveIn(lists_[kFixed], [](Behaviour& b) { Guarded([&] { b.FixedUpdate(); }); });
+  ForEachActiveIn(lists_[kFixed], CallHook);
   --iterating_;
 }
 
 void Lifecycle::UpdateAll() {
   ++iterating_;
-  ForEachActiveIn(lists_[kUpdate], [](Behaviour& b) { Guarded([&] { b.Update(); }); });
+  ForEachActiveIn(lists_[kUpdate], CallHook);
   --iterating_;
 }
 
 void Lifecycle::LateUpdateAll() {
   ++iterating_;
-  ForEachActiveIn(lists_[kLate], [](Behaviour& b) { Guarded([&] { b.LateUpdate(); }); });
+  ForEachActiveIn(lists_[kLate], CallHook);
   --iterating_;
 }
 
 void Lifecycle::QueueDestroy(GameObject& object, double atGameTime) {
   if (object.destroyQueued_) return;
   destroyQueue_.push_back({Ref<GameObject>(&object), atGameTime});
+  flushAt_ = std::min(flushAt_, atGameTime);
 }
 
 void Lifecycle::QueueDestroy(Component& component) {
@@ -218,11 +239,13 @@ void Lifecycle::QueueDestroy(Component& component) {
     return;
   }
   component.destroyQueued_ = true;
+  HierarchyEdits::Note();
   Camera::ForgetMain();
   componentDestroyQueue_.emplace_back(&component);
+  flushAt_ = -std::numeric_limits<double>::infinity();
 }
 
-void Lifecycle::FlushDestroyQueue() {
+void Lifecycle::FlushDue() {
   // Components first: their objects may be queued too and would take them along anyway.
   std::vector<Ref<Component>> components;
   components.swap(componentDestroyQueue_);
@@ -239,18 +262,22 @@ void Lifecycle::FlushDestroyQueue() {
 
   double now = Time::time();
   auto waiting = [&](const QueuedDestroy& q) { return q.object && q.atGameTime > now; };
-  // Objects destroyed with a delay wait here for many frames; those frames cost one pass.
-  if (std::all_of(destroyQueue_.begin(), destroyQueue_.end(), waiting)) {
-    Compact();
-    return;
+  if (!std::all_of(destroyQueue_.begin(), destroyQueue_.end(), waiting)) {
+    std::vector<QueuedDestroy> due;
+    auto split = std::stable_partition(destroyQueue_.begin(), destroyQueue_.end(), waiting);
+    due.assign(split, destroyQueue_.end());
+    destroyQueue_.erase(split, destroyQueue_.end());
+    for (const QueuedDestroy& q : due)
+      if (GameObject* object = q.object.get()) DestroyNow(*object, true);
   }
-  std::vector<QueuedDestroy> due;
-  auto split = std::stable_partition(destroyQueue_.begin(), destroyQueue_.end(), waiting);
-  due.assign(split, destroyQueue_.end());
-  destroyQueue_.erase(split, destroyQueue_.end());
-  for (const QueuedDestroy& q : due)
-    if (GameObject* object = q.object.get()) DestroyNow(*object, true);
   Compact();
+  // Objects destroyed with a delay wait here for many frames; until the first falls due (or
+  // something else is queued), frames pass this by with one comparison.
+  flushAt_ = componentDestroyQueue_.empty() ? std::numeric_limits<double>::infinity()
+                                            : -std::numeric_limits<double>::infinity();
+  for (const QueuedDestroy& q : destroyQueue_) flushAt_ = std::min(flushAt_, q.atGameTime);
+  for (const BehaviourList& list : lists_)
+    if (list.holes > 0) flushAt_ = -std::numeric_limits<double>::infinity();
 }
 
 namespace {
@@ -301,6 +328,7 @@ void Lifecycle::DestroyNow(GameObject& root, bool callbacks) {
     std::unique_ptr<GameObject> owned = o->scene().Release(*o);
     owned.reset();
   }
+  HierarchyEdits::Note();
 }
 
 void Lifecycle::DestroyImmediate(GameObject& object) { DestroyNow(object, false); }
@@ -318,12 +346,13 @@ void Lifecycle::Reset() {
   pendingStart_.clear();
   startBatch_.clear();
   for (BehaviourList& list : lists_) list = BehaviourList{};
+  flushAt_ = std::numeric_limits<double>::infinity();
   iterating_ = 0;
   building_ = 0;
   Camera::ForgetMain();
 }
 
-size_t Lifecycle::BehaviourCount() { return lists_[kAll].items.size() - lists_[kAll].holes; }
+size_t Lifecycle::BehaviourCount() { return lists_[kAll].entries.size() - lists_[kAll].holes; }
 
 void Destroy(GameObject* object, float delaySeconds) {
   if (object) Lifecycle::QueueDestroy(*object, Time::time() + delaySeconds);

@@ -3,20 +3,27 @@
 // Start list, activation cascades and the end-of-frame destruction queue. Game code uses the
 // GameObject and Behaviour API instead.
 
+#include <bit>
 #include <cstdint>
-#include <cstring>
+#include <limits>
 #include <vector>
 
 #include "platform/engine/component.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/time.h"
 
 namespace tf {
 
 struct BehaviourList {
-  std::vector<Behaviour*> items;  // nullptr where a behaviour was removed
-  // Beside each entry, whether its hook runs now (started, enabled, on an active object): a
-  // visit tests this dense byte and touches the behaviour only to call it.
-  std::vector<std::uint8_t> runs;
+  struct Entry {
+    Behaviour* behaviour;      // nullptr where a behaviour was removed
+    void (*hook)(Behaviour&);  // the list's hook for the behaviour's type; null in lists that call none
+  };
+  std::vector<Entry> entries;
+  // Bit i % 64 of word i / 64: whether entry i's hook runs now (started, enabled, on an active
+  // object). A visit goes from one set bit to the next, so behaviours that sit idle (on hidden
+  // screens) cost a share of a word, and one that runs costs the bit, the entry and the call.
+  std::vector<std::uint64_t> runs;
   size_t holes = 0;
 };
 
@@ -34,24 +41,29 @@ class Lifecycle {
   static void QueueDestroy(Component& component);
   /// Destroys at once, without OnDisable/OnDestroy for parts never awoken (content rollback).
   static void DestroyImmediate(GameObject& object);
-  /// Destroys the queued objects whose time has come.
-  static void FlushDestroyQueue();
+  /// Destroys the queued objects whose time has come; a frame with nothing due costs one test.
+  static void FlushDestroyQueue() {
+    if (Time::time() >= flushAt_) FlushDue();
+  }
   /// Destroys every object of the scene (used by scene unload).
   static void DestroyAll(Scene& scene);
 
-  static void StartPending();
+  /// Runs Start of the behaviours enabled since the last call; one test when there are none.
+  static void StartPending() {
+    if (!pendingStart_.empty()) StartBatch();
+  }
   static void UpdateAll();
   static void FixedUpdateAll();
   static void LateUpdateAll();
   /// Calls `visit` for every started, enabled behaviour on an active object.
   template <class Visit>
   static void ForEachActive(Visit&& visit) {
-    ForEachActiveIn(lists_[kAll], visit);
+    ForEachActiveIn(lists_[kAll], [&](const BehaviourList::Entry& e) { visit(*e.behaviour); });
   }
   /// As ForEachActive, for the behaviours whose type overrides OnGUI.
   template <class Visit>
   static void ForEachActiveWithOnGUI(Visit&& visit) {
-    ForEachActiveIn(lists_[kGui], visit);
+    ForEachActiveIn(lists_[kGui], [&](const BehaviourList::Entry& e) { visit(*e.behaviour); });
   }
 
   static void Reset();
@@ -66,7 +78,10 @@ class Lifecycle {
   static void Register(Behaviour& behaviour);
   static void Unregister(Behaviour& behaviour);
   static void DestroyNow(GameObject& object, bool callbacks);
+  static void StartBatch();
+  static void FlushDue();
   static void Compact();
+  static void SetRuns(BehaviourList& list, std::int32_t slot, bool runs);
   /// Copies the behaviour's started-and-enabled state into its entries of the lists.
   static void UpdateRuns(Behaviour& behaviour);
 
@@ -75,22 +90,15 @@ class Lifecycle {
   template <class Visit>
   static void ForEachActiveIn(const BehaviourList& list, Visit&& visit) {
     // Indexing, not iterators: hooks may add behaviours, which land at the end, and may change
-    // whether a later one runs, which its byte in `runs` shows at once. Behaviours lie apart in
-    // memory, among their objects' other parts: the one a few places ahead is fetched while
-    // this one runs (a null or removed entry is fetched harmlessly).
-    // Many listed behaviours sit idle on hidden screens: eight idle bytes in a row are passed
-    // over in one test.
-    constexpr size_t Ahead = 8;
-    for (size_t i = 0; i < list.items.size();) {
-      if (!list.runs[i]) {
-        std::uint64_t eight = 1;
-        if (i + 8 <= list.runs.size()) std::memcpy(&eight, &list.runs[i], 8);
-        i += eight == 0 ? 8 : 1;
-        continue;
+    // whether a later one runs, which the word of bits, read again after each call, shows at
+    // once. The entry holds what the call needs, so the walk itself reads nothing of the
+    // behaviour, which lies apart in memory among its object's other parts.
+    for (size_t w = 0; w < list.runs.size(); ++w) {
+      for (std::uint64_t due = list.runs[w]; due != 0;) {
+        const unsigned bit = static_cast<unsigned>(std::countr_zero(due));
+        visit(list.entries[w * 64 + bit]);
+        due = list.runs[w] & (~std::uint64_t{1} << bit);
       }
-      if (i + Ahead < list.items.size()) __builtin_prefetch(list.items[i + Ahead]);
-      visit(*list.items[i]);
-      ++i;
     }
   }
 
@@ -105,6 +113,9 @@ class Lifecycle {
   };
   static inline std::vector<QueuedDestroy> destroyQueue_;
   static inline std::vector<Ref<Component>> componentDestroyQueue_;
+  // The earliest game time at which the frame's end has something to do: a queued object falls
+  // due, or minus infinity for a queued component or removed behaviours' places to close up.
+  static inline double flushAt_ = std::numeric_limits<double>::infinity();
 };
 
 /// Queues `object` (and its children) for destruction at the end of the frame, or once

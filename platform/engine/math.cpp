@@ -4,21 +4,6 @@
 
 namespace tf {
 
-Quaternion Quaternion::Euler(Vector3 d) {
-  // Built as qy * qx * qz so that z is applied first, then x, then y.
-  Quaternion qx = AngleAxis(d.x, {1, 0, 0});
-  Quaternion qy = AngleAxis(d.y, {0, 1, 0});
-  Quaternion qz = AngleAxis(d.z, {0, 0, 1});
-  return qy * qx * qz;
-}
-
-Quaternion Quaternion::AngleAxis(float degrees, Vector3 axis) {
-  Vector3 n = axis.Normalized();
-  float half = degrees * Deg2Rad * 0.5f;
-  float s = std::sin(half);
-  return {n.x * s, n.y * s, n.z * s, std::cos(half)};
-}
-
 static float Wrap360(float degrees) {
   float r = std::fmod(degrees, 360.0f);
   if (r < 0) r += 360.0f;
@@ -41,23 +26,6 @@ Vector3 Quaternion::EulerAngles() const {
     ez = std::atan2(2.0f * (x * y + w * z), 1.0f - 2.0f * (x * x + z * z)) * Rad2Deg;
   }
   return {Wrap360(ex), Wrap360(ey), Wrap360(ez)};
-}
-
-Quaternion Quaternion::operator*(const Quaternion& o) const {
-  return {w * o.x + x * o.w + y * o.z - z * o.y, w * o.y + y * o.w + z * o.x - x * o.z,
-          w * o.z + z * o.w + x * o.y - y * o.x, w * o.w - x * o.x - y * o.y - z * o.z};
-}
-
-Vector3 Quaternion::operator*(Vector3 v) const {
-  Vector3 u{x, y, z};
-  Vector3 t = Vector3::Cross(u, v) * 2.0f;
-  return v + t * w + Vector3::Cross(u, t);
-}
-
-Quaternion Quaternion::Normalized() const {
-  float m = std::sqrt(x * x + y * y + z * z + w * w);
-  if (m < 1e-8f) return Identity();
-  return {x / m, y / m, z / m, w / m};
 }
 
 float Quaternion::Angle(const Quaternion& a, const Quaternion& b) {

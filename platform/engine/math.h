@@ -72,19 +72,41 @@ struct Vector3 {
   static constexpr Vector3 One() { return {1, 1, 1}; }
 };
 
+// The products, conversions from angles and normalisation are inline: every transform change
+// and every body's write-back goes through them, and inline the compiler drops the axes' zero
+// terms and computes the sine and cosine of an angle together.
 struct Quaternion {
   float x = 0, y = 0, z = 0, w = 1;
   static constexpr Quaternion Identity() { return {}; }
   /// Rotation by Euler angles in degrees, applied z, then x, then y (the usual game-engine order).
-  static Quaternion Euler(Vector3 degrees);
+  static Quaternion Euler(Vector3 degrees) {
+    // Built as qy * qx * qz so that z is applied first, then x, then y.
+    return AngleAxis(degrees.y, {0, 1, 0}) * AngleAxis(degrees.x, {1, 0, 0}) * AngleAxis(degrees.z, {0, 0, 1});
+  }
   static Quaternion Euler(float x, float y, float z) { return Euler(Vector3{x, y, z}); }
-  static Quaternion AngleAxis(float degrees, Vector3 axis);
+  static Quaternion AngleAxis(float degrees, Vector3 axis) {
+    Vector3 n = axis.Normalized();
+    float half = degrees * Deg2Rad * 0.5f;
+    float s = std::sin(half);
+    return {n.x * s, n.y * s, n.z * s, std::cos(half)};
+  }
   /// Euler angles in degrees, each in [0, 360).
   Vector3 EulerAngles() const;
-  Quaternion operator*(const Quaternion& o) const;
-  Vector3 operator*(Vector3 v) const;
-  Quaternion Inverse() const { return {-x, -y, -z, w}; }
-  Quaternion Normalized() const;
+  constexpr Quaternion operator*(const Quaternion& o) const {
+    return {w * o.x + x * o.w + y * o.z - z * o.y, w * o.y + y * o.w + z * o.x - x * o.z,
+            w * o.z + z * o.w + x * o.y - y * o.x, w * o.w - x * o.x - y * o.y - z * o.z};
+  }
+  constexpr Vector3 operator*(Vector3 v) const {
+    Vector3 u{x, y, z};
+    Vector3 t = Vector3::Cross(u, v) * 2.0f;
+    return v + t * w + Vector3::Cross(u, t);
+  }
+  constexpr Quaternion Inverse() const { return {-x, -y, -z, w}; }
+  Quaternion Normalized() const {
+    float m = std::sqrt(x * x + y * y + z * z + w * w);
+    if (m < 1e-8f) return Identity();
+    return {x / m, y / m, z / m, w / m};
+  }
   static float Angle(const Quaternion& a, const Quaternion& b);
   static Quaternion Slerp(Quaternion a, Quaternion b, float t);
   bool operator==(const Quaternion&) const = default;

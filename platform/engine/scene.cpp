@@ -14,6 +14,7 @@ Scene::~Scene() {
     object->transform().children_.clear();
   }
   while (!objects_.empty()) objects_.pop_back();
+  HierarchyEdits::Note();
 }
 
 std::vector<GameObject*> Scene::GetRootGameObjects() const {

@@ -79,6 +79,7 @@ void SceneManager::Request(const std::string& name, int delayFrames, std::shared
   }
   std::shared_ptr<AsyncOperation> replaced = S().pending ? std::move(S().pending->operation) : nullptr;
   S().pending = State::Pending{name, Time::frameCount() + delayFrames, std::move(op)};
+  pendingLoadFrame_ = S().pending->notBeforeFrame;
   // The newer request wins; the older one's waiters must still hear that it is over. Its
   // callback runs after the new request is in place, so it may ask for yet another load.
   if (replaced) Finish(*replaced, false, true);
@@ -137,11 +138,12 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex) {
 
 void SceneManager::ReloadActiveScene() { LoadScene(GetActiveScene().name()); }
 
-void SceneManager::PerformPendingLoad() {
+void SceneManager::PerformLoad() {
   auto& pending = S().pending;
   if (!pending || Time::frameCount() < pending->notBeforeFrame) return;
   State::Pending request = std::move(*pending);
   pending.reset();
+  pendingLoadFrame_ = std::numeric_limits<int>::max();
   bool ok = LoadSceneNow(request.name);
   if (request.operation) Finish(*request.operation, ok, false);
 }
@@ -216,6 +218,7 @@ void SceneManager::Reset() {
   s.active.reset();
   s.persistent.reset();
   s.pending.reset();
+  pendingLoadFrame_ = std::numeric_limits<int>::max();
 }
 
 }  // namespace tf

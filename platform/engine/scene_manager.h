@@ -8,9 +8,12 @@
 
 #include <array>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "platform/engine/time.h"
 
 namespace tf {
 
@@ -73,11 +76,17 @@ class SceneManager {
   static int AddSceneLoadedListener(std::function<void(Scene&)> listener);
   static void RemoveSceneLoadedListener(int id);
 
-  /// Performs a pending load; run by the engine at the end of the frame.
-  static void PerformPendingLoad();
+  /// Performs a pending load; run by the engine at the end of the frame. One comparison on
+  /// frames with none due.
+  static void PerformPendingLoad() {
+    if (Time::frameCount() >= pendingLoadFrame_) PerformLoad();
+  }
   static void Reset();
 
  private:
+  static void PerformLoad();
+  // The frame from which the pending load is performed; the largest int when there is none.
+  static inline int pendingLoadFrame_ = std::numeric_limits<int>::max();
   static void Request(const std::string& name, int delayFrames, std::shared_ptr<AsyncOperation> op);
   static void Finish(AsyncOperation& op, bool succeeded, bool superseded);
 };

@@ -59,6 +59,16 @@ void SequenceState::Suspend(std::coroutine_handle<> at, SequenceWait what) {
   resumePoint = at;
   wait = std::move(what);
   suspendedFrame = Time::frameCount();
+  SequenceScheduler::Expect(wait);
+}
+
+void SequenceScheduler::Expect(const SequenceWait& wait) {
+  switch (wait.kind) {
+    case SequenceWait::Kind::GameTime: nextGameDue_ = std::min(nextGameDue_, wait.until - 1e-9); break;
+    case SequenceWait::Kind::Realtime: nextRealDue_ = std::min(nextRealDue_, wait.until - 1e-9); break;
+    case SequenceWait::Kind::NextFrame:
+    case SequenceWait::Kind::Predicate: nextGameDue_ = -std::numeric_limits<double>::infinity(); break;
+  }
 }
 
 detail::WaitAwaiter WaitSeconds(float seconds) {
@@ -134,8 +144,11 @@ void SequenceScheduler::StopOwnedBy(Behaviour& owner) {
   if (ticking == 0) Collect();
 }
 
-void SequenceScheduler::Tick() {
+void SequenceScheduler::RunDue() {
   ++ticking;
+  // The bounds are gathered again from what still waits after this pass: the sequences left
+  // waiting below, and those that suspend meanwhile (resumed or started), through Suspend.
+  nextGameDue_ = nextRealDue_ = std::numeric_limits<double>::infinity();
   // Sequences started during this pass have suspendedFrame == now and wait for the next frame.
   for (size_t i = 0; i < running.size(); ++i) {
     SequenceState& s = *running[i];
@@ -143,7 +156,10 @@ void SequenceScheduler::Tick() {
       s.stopped = stoppedSinceCollect = true;
       continue;
     }
-    if (IsOver(s)) Resume(s);
+    if (IsOver(s))
+      Resume(s);
+    else
+      Expect(s.wait);
   }
   --ticking;
   Collect();
@@ -161,9 +177,10 @@ void SequenceScheduler::Collect() {
   for (auto& s : running) {
     if (!s->stopped && s->owner) continue;
     s->stopped = true;
-    if (s->executing)
+    if (s->executing) {
       stoppedSinceCollect = true;  // freed by a later sweep, once it has suspended
-    else
+      nextGameDue_ = -std::numeric_limits<double>::infinity();
+    } else
       freed.push_back(std::move(s));
   }
   if (!freed.empty()) {
@@ -186,6 +203,7 @@ void SequenceScheduler::Reset() {
   ticking = 0;
   Collect();
   running.clear();
+  nextGameDue_ = nextRealDue_ = std::numeric_limits<double>::infinity();
 }
 
 SequenceHandle Behaviour::StartSequence(Sequence sequence) {

@@ -21,12 +21,14 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <utility>
 #include <vector>
 
 #include "platform/engine/component.h"
 #include "platform/engine/sequence_frames.h"
+#include "platform/engine/time.h"
 
 namespace tf {
 
@@ -140,12 +142,24 @@ class SequenceScheduler {
   static SequenceHandle Start(Behaviour& owner, Sequence sequence);
   static void Stop(Behaviour& owner, SequenceHandle handle);
   static void StopOwnedBy(Behaviour& owner);
-  /// Resumes every sequence whose wait is over; run once per frame.
-  static void Tick();
+  /// Resumes every sequence whose wait is over; run once per frame. A frame before any wait
+  /// can be over costs two comparisons.
+  static void Tick() {
+    if (Time::time() >= nextGameDue_ || Time::unscaledTime() >= nextRealDue_) RunDue();
+  }
   static size_t RunningCount();
   static void Reset();
 
  private:
+  friend struct SequenceState;
+  static void RunDue();
+  /// Brings the bounds below forward to cover `wait`.
+  static void Expect(const SequenceWait& wait);
+  // No wait is over before these times, on the game's and on the unscaled clock. Waits for the
+  // next frame or a predicate, and sequences left for a later sweep, set the first to minus
+  // infinity. A bound may be early (the sequence that set it stopped), which costs a pass.
+  static inline double nextGameDue_ = std::numeric_limits<double>::infinity();
+  static inline double nextRealDue_ = std::numeric_limits<double>::infinity();
   static void Resume(SequenceState& state);
   static void Collect();
   static void Release(SequenceState& state);

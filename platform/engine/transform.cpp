@@ -125,6 +125,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     Scene& to = parent->gameObject().scene();
     if (&gameObject().scene() != &to) to.TakeSubtree(gameObject());
   }
+  HierarchyEdits::Note();
   if (worldPositionStays) {
     SetPosition(worldPos);
     SetRotation(worldRot);
@@ -159,6 +160,7 @@ void Transform::SetSiblingIndex(int index) {
   s.erase(std::remove(s.begin(), s.end(), this), s.end());
   index = std::clamp(index, 0, static_cast<int>(s.size()));
   s.insert(s.begin() + index, this);
+  HierarchyEdits::Note();
 }
 
 void Transform::SetAsLastSibling() { SetSiblingIndex(parent_ ? parent_->childCount() : 0); }

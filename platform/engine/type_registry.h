@@ -56,8 +56,8 @@ struct TypeInfo {
   std::function<std::unique_ptr<Component>()> createComponent;
   std::function<std::unique_ptr<ScriptableObject>()> createAsset;
   std::function<bool(const Object&)> isInstance;
-  /// UpdateHookBits the type overrides (components only).
-  std::uint8_t updateHooks = 0;
+  /// The per-step hooks of a behaviour type that content can create (null otherwise).
+  const BehaviourHooks* behaviourHooks = nullptr;
   /// What is wrong with a loaded instance's content ("" when nothing), set through
   /// TypeBuilder::Check; the content loader refuses a document whose objects fail it.
   std::function<std::string(const Object&)> check;
@@ -140,9 +140,10 @@ struct TypeRegistration {
   TypeRegistration(const char* name, const char* where, void (*describe)(TypeBuilder<C>&)) {
     TypeInfo& info = TypeRegistry::Add(name, typeid(C), where);
     info.isInstance = [](const Object& o) { return dynamic_cast<const C*>(&o) != nullptr; };
-    info.updateHooks = UpdateHooksOf<C>();
-    if constexpr (std::is_base_of_v<Component, C> && std::is_default_constructible_v<C> && !std::is_abstract_v<C>)
+    if constexpr (std::is_base_of_v<Component, C> && std::is_default_constructible_v<C> && !std::is_abstract_v<C>) {
       info.createComponent = [] { return std::unique_ptr<Component>(new C()); };
+      info.behaviourHooks = BehaviourHooksFor<C>();
+    }
     if constexpr (std::is_base_of_v<ScriptableObject, C> && std::is_default_constructible_v<C> &&
                   !std::is_abstract_v<C>)
       info.createAsset = [] { return std::unique_ptr<ScriptableObject>(new C()); };

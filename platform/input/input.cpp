@@ -34,6 +34,8 @@ struct State {
   std::vector<PointerEvent> frameEvents;
   std::vector<PointerEvent> dispatching;
   Vector2 position;
+  // Moved on by every applied event and by the end of a frame's down or up flag.
+  std::uint64_t version = 1;
   bool held = false;
   bool down = false;
   bool up = false;
@@ -59,6 +61,7 @@ void Apply(const PointerEvent& e) {
     if (e.phase == PointerPhase::Down ? state.held : !ownsPointer) return;
   }
   if (e.phase == PointerPhase::Up && !state.held) return;
+  ++state.version;
   state.position = e.position;
   if (e.phase == PointerPhase::Down && state.held) return;
   if (e.phase == PointerPhase::Down) {
@@ -125,11 +128,27 @@ class InputModule final : public EngineModule {
     Input::Reset();
   }
   void PlatformEvents() override {
-    state.down = state.up = false;
+    if (state.down || state.up) {
+      state.down = state.up = false;
+      ++state.version;
+    }
     state.frameEvents.clear();
     InputScript::FeedFrame();
     state.scroll = {};
-    if (!state.fed.load(std::memory_order_acquire)) return;
+    if (state.fed.load(std::memory_order_acquire)) ApplyFed();
+  }
+  void Pointer() override {
+    if (!state.frameEvents.empty()) DispatchFrameEvents();
+  }
+
+ private:
+  // Out of line, as is the take below, so that the frames without input (most) pay a test.
+  [[gnu::noinline]] static void DispatchFrameEvents() {
+    state.dispatching.clear();
+    state.dispatching.swap(state.frameEvents);
+    for (const PointerEvent& e : state.dispatching) Dispatch(e);
+  }
+  [[gnu::noinline]] static void ApplyFed() {
     state.batch.clear();
     {
       std::lock_guard lock(state.queueMutex);
@@ -140,12 +159,6 @@ class InputModule final : public EngineModule {
     }
     for (const PointerEvent& e : state.batch) Apply(e);
   }
-  void Pointer() override {
-    if (state.frameEvents.empty()) return;
-    state.dispatching.clear();
-    state.dispatching.swap(state.frameEvents);
-    for (const PointerEvent& e : state.dispatching) Dispatch(e);
-  }
 };
 InputModule inputModule;
 
@@ -155,6 +168,7 @@ Vector3 Input::mousePosition() { return {state.position.x, state.position.y, 0};
 bool Input::GetMouseButton(int button) { return button == 0 && state.held; }
 bool Input::GetMouseButtonDown(int button) { return button == 0 && state.down; }
 bool Input::GetMouseButtonUp(int button) { return button == 0 && state.up; }
+std::uint64_t Input::pointerVersion() { return state.version; }
 
 Vector2 Input::mouseScrollDelta() { return state.scroll; }
 
@@ -212,6 +226,7 @@ void Input::Reset() {
   state.frameEvents.clear();
   state.position = {};
   state.held = state.down = state.up = false;
+  ++state.version;
   state.pointerFinger = -1;
   state.fingers.clear();
   state.pressed = nullptr;

@@ -12,6 +12,7 @@
 // OnMouseUpAsButton too when the release is over the same collider. A press that the UI test
 // claims (pointer over UI) reaches no collider. Main thread only, except Feed.
 
+#include <cstdint>
 #include <functional>
 
 #include "platform/engine/math.h"
@@ -43,6 +44,9 @@ class Input {
   static Vector2 mouseScrollDelta();
   /// Fingers on the screen; the mouse button or a scripted press counts as one touch.
   static int touchCount();
+  /// A number that changes whenever the pointer's position, its held state or this frame's
+  /// down/up flags may have changed, and only then: equal numbers, the same pointer. Main thread.
+  static std::uint64_t pointerVersion();
 
   /// Queues a pointer event for the next platform-events phase. Any thread.
   static void Feed(const PointerEvent& event);

@@ -79,11 +79,8 @@ void FeedAt(const Camera& camera, PointerPhase phase, Vector2 world) {
     playback.heldAt = Vector2{screen.x, screen.y};
 }
 
-void FeedDueSteps() {
-  if (!playback.active || playback.next >= playback.timeline.size()) return;
-  const double elapsed = Time::time() - playback.origin;
-  // Most frames of a solution wait for the next step; those need no camera.
-  if (playback.timeline[playback.next].start > elapsed + Tolerance) return;
+// Feeds the steps due by `elapsed`, the first of them at least.
+[[gnu::noinline]] void FeedStepsDueBy(double elapsed) {
   // Looked up once for the frame's steps: a tap feeds two events.
   const Camera* camera = Camera::main();
   if (!camera) {
@@ -120,13 +117,25 @@ void FeedDueSteps() {
   }
 }
 
+void FeedDueSteps() {
+  if (!playback.active || playback.next >= playback.timeline.size()) return;
+  const double elapsed = Time::time() - playback.origin;
+  // Most frames of a solution wait for the next step; those need no camera.
+  if (playback.timeline[playback.next].start > elapsed + Tolerance) return;
+  FeedStepsDueBy(elapsed);
+}
+
 // Just before the input module (order 1000), so that what is fed here applies this frame.
 class StepPlayerModule final : public EngineModule {
  public:
   StepPlayerModule() : EngineModule(990, PhasesOf<StepPlayerModule>()) {}
   void Startup() override { PointerStepPlayer::Stop(); }
   void Shutdown() override { PointerStepPlayer::Stop(); }
-  void PlatformEvents() override { FeedDueSteps(); }
+  void PlatformEvents() override {
+    // Asleep while nothing plays; Play wakes it.
+    if (!playback.active) return SleepIfIdle([] { return !playback.active; });
+    FeedDueSteps();
+  }
 };
 StepPlayerModule stepPlayerModule;
 
@@ -138,6 +147,7 @@ void PointerStepPlayer::Play(const PointerSteps& steps) {
   playback.next = 0;
   playback.origin = Time::time();
   playback.active = true;
+  stepPlayerModule.Wake();
 }
 
 void PointerStepPlayer::Stop() {

@@ -59,7 +59,9 @@ class StepRecorderModule final : public EngineModule {
   StepRecorderModule() : EngineModule(1010, PhasesOf<StepRecorderModule>()) {}
   void Startup() override { active = nullptr; }
   void PlatformEvents() override {
-    if (active) active->EndFrame();
+    // Asleep while nothing records; Start wakes it.
+    if (!active) return SleepIfIdle([] { return !active; });
+    active->EndFrame();
   }
 };
 StepRecorderModule stepRecorderModule;
@@ -75,6 +77,7 @@ void PointerStepRecorder::Start() {
   origin_ = Time::time();
   recording_ = true;
   active = this;
+  stepRecorderModule.Wake();
   Input::SetAppliedEventObserver([this](const PointerEvent& e) {
     Camera* camera = Camera::main();
     if (!camera) return;  // nothing to place it in the world by; no level takes presses then

@@ -6,12 +6,13 @@
 #include "platform/engine/debug.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/type_registry.h"
+#include "platform/render/tick_list.h"
 
 namespace tf {
 namespace {
 
-std::vector<Animation*>& Players() {
-  static std::vector<Animation*> list;
+TickList<Animation>& Players() {
+  static TickList<Animation> list;
   return list;
 }
 
@@ -23,8 +24,7 @@ int playingCount = 0;
 
 Animation::~Animation() {
   SetPlaying(nullptr);
-  auto& list = Players();
-  list.erase(std::remove(list.begin(), list.end(), this), list.end());
+  Players().Remove(this);
 }
 
 void Animation::SetPlaying(AnimationClip* c) {
@@ -33,7 +33,7 @@ void Animation::SetPlaying(AnimationClip* c) {
 }
 
 void Animation::Awake() {
-  Players().push_back(this);
+  Players().Add(this);
   if (clip && std::find(clips.begin(), clips.end(), clip) == clips.end()) clips.insert(clips.begin(), clip);
 }
 
@@ -55,7 +55,7 @@ bool Animation::Play() {
   SetPlaying(clip);
   last_ = clip;
   time_ = 0;
-  clip->SampleAnimation(gameObject(), 0);
+  binding_.Sample(*clip, gameObject(), 0);
   return true;
 }
 
@@ -68,7 +68,7 @@ bool Animation::Play(const std::string& name) {
   SetPlaying(c);
   last_ = c;
   time_ = 0;
-  c->SampleAnimation(gameObject(), 0);
+  binding_.Sample(*c, gameObject(), 0);
   return true;
 }
 
@@ -76,21 +76,33 @@ void Animation::Stop() { SetPlaying(nullptr); }
 
 bool Animation::IsPlaying(const std::string& name) const { return playing_ && playing_->name() == name; }
 
-void Animation::Tick(float dt) {
+template <class StillListed>
+void Animation::Tick(float dt, const StillListed& stillListed) {
   AnimationClip* c = playing_;
   float before = time_;
   time_ += dt * speed;
+  const bool events = !c->events.empty();
   if (c->loop && c->length > 0) {
-    c->FireEvents(gameObject(), before, std::min(time_, c->length));
-    if (time_ >= c->length) {
-      time_ = std::fmod(time_, c->length);
-      c->FireEvents(gameObject(), -1e-6f, time_);
+    if (events) {
+      c->FireEvents(gameObject(), before, std::min(time_, c->length));
+      if (!stillListed() || playing_ != c) return;
     }
-    c->SampleAnimation(gameObject(), time_);
+    if (time_ >= c->length) {
+      time_ = WrapTime(time_, c->length);
+      if (events) {
+        c->FireEvents(gameObject(), -1e-6f, time_);
+        if (!stillListed() || playing_ != c) return;
+      }
+    }
+    binding_.Sample(*c, gameObject(), time_);
     return;
   }
-  c->FireEvents(gameObject(), before, time_);
-  c->SampleAnimation(gameObject(), time_);
+  if (events) {
+    c->FireEvents(gameObject(), before, time_);
+    // An event that stopped this player or started another clip has set the pose it wants.
+    if (!stillListed() || playing_ != c) return;
+  }
+  binding_.Sample(*c, gameObject(), time_);
   if (time_ >= c->length && playing_ == c) SetPlaying(nullptr);
 }
 
@@ -99,12 +111,10 @@ void Animation::TickAll(float dt) {
 }
 
 void Animation::TickPlaying(float dt) {
-  // Copy: an event may destroy a player or start another. The copy's storage is kept from
-  // frame to frame.
-  static std::vector<Animation*> pass;
-  pass.assign(Players().begin(), Players().end());
-  for (Animation* a : pass)
-    if (a->playing_ && a->isActiveAndEnabled()) a->Tick(dt);
+  // An event may destroy a player (this one too) or start another: the list allows both.
+  Players().ForEach([dt](Animation& a, const auto& stillListed) {
+    if (a.playing_ && a.isActiveAndEnabled()) a.Tick(dt, stillListed);
+  });
 }
 
 TF_REGISTER(Animation) {

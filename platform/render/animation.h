@@ -46,7 +46,9 @@ class Animation : public Behaviour {
   static void TickAll(float dt);
 
  private:
-  void Tick(float dt);
+  /// `stillListed` tells whether this player survived the clip events it fired.
+  template <class StillListed>
+  void Tick(float dt, const StillListed& stillListed);
   /// Every change of the clip under way goes through here, which keeps the count of playing
   /// players that lets TickAll skip the frames when none plays.
   void SetPlaying(AnimationClip* c);
@@ -57,6 +59,7 @@ class Animation : public Behaviour {
   AnimationClip* last_ = nullptr;
   float time_ = 0;
   bool autoPlayed_ = false;
+  ClipBinding binding_;
 };
 
 }  // namespace tf

@@ -17,16 +17,19 @@
 // Numbers interpolate linearly between keys; active and sprite switch at their keys.
 // Events call a registered operation of that name on the animated object's components.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "platform/engine/field_codec.h"
 #include "platform/engine/math.h"
+#include "platform/engine/object.h"
 #include "platform/engine/scriptable_object.h"
 
 namespace tf {
 
 class Sprite;
+class Transform;
 
 enum class ClipProperty { LocalPosition, LocalScale, LocalEulerZ, Active, Sprite, Color };
 
@@ -56,8 +59,53 @@ class AnimationClip : public ScriptableObject {
   /// Applies every curve at `time` seconds (clamped to 0..length) to `root` and its children.
   /// Missing children or components are skipped. Main thread.
   void SampleAnimation(GameObject& root, float time) const;
-  /// Calls the events with from < time <= to on `root`'s components.
+  /// Calls the events with from < time <= to on `root`'s components; stops once one of them
+  /// has destroyed `root`.
   void FireEvents(GameObject& root, float from, float to) const;
+};
+
+/// std::fmod(time, length) for length > 0, to the bit, at a fraction of its cost: looping
+/// players wrap their time every frame.
+float WrapTime(float time, float length);
+
+/// A clip's curves resolved to the nodes, colours and sprites they animate below one object, so
+/// that a player sampling its clip every frame looks nothing up by name. It resolves them again
+/// when it is asked for another clip or object, or when the hierarchy has been edited since
+/// (HierarchyEdits), and it holds no target that an edit may have removed. A sample that would
+/// only write again what the targets hold (a pose held after the end, a frozen one) is skipped.
+/// One per player; main thread.
+class ClipBinding {
+ public:
+  /// Applies `clip` at `time` seconds (clamped to 0..length) to `root` and its children, with
+  /// the same result as clip.SampleAnimation(root, time).
+  void Sample(const AnimationClip& clip, GameObject& root, float time);
+
+ private:
+  struct Target {
+    Ref<Transform> node;  // null: the curve's path finds nothing
+    Color* color = nullptr;
+    const Sprite** sprite = nullptr;
+    // What the last sample left in place, to tell a held pose nobody has touched since.
+    std::uint64_t version = 0;
+    bool active = false;
+    Color heldColor;
+    const Sprite* heldSprite = nullptr;
+  };
+  void Bind(const AnimationClip& clip, GameObject& root);
+  bool Untouched() const;
+  bool Observed();
+  void Remember();
+
+  const AnimationClip* clip_ = nullptr;
+  GameObject* root_ = nullptr;
+  std::uint64_t edits_ = 0;
+  std::vector<Target> targets_;
+  // The last sample wrote nothing new, at this clamped time.
+  bool settled_ = false;
+  float settledTime_ = 0;
+  // Whether physics reads the targets' transforms (it re-reads a body on every write, even of
+  // the same pose): -1 until asked after a binding.
+  int observed_ = -1;
 };
 
 template <>

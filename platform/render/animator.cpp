@@ -7,12 +7,13 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/resources.h"
 #include "platform/engine/type_registry.h"
+#include "platform/render/tick_list.h"
 
 namespace tf {
 namespace {
 
-std::vector<Animator*>& Animators() {
-  static std::vector<Animator*> list;
+TickList<Animator>& Animators() {
+  static TickList<Animator> list;
   return list;
 }
 
@@ -42,13 +43,10 @@ const AnimatorState* AnimatorController::FindState(const std::string& name) cons
   return nullptr;
 }
 
-Animator::~Animator() {
-  auto& list = Animators();
-  list.erase(std::remove(list.begin(), list.end(), this), list.end());
-}
+Animator::~Animator() { Animators().Remove(this); }
 
 void Animator::Awake() {
-  Animators().push_back(this);
+  Animators().Add(this);
   if (!controller) return;
   for (const AnimatorParameter& p : controller->parameters) bools_[p.name] = p.defaultValue;
   std::string first = controller->defaultState;
@@ -72,7 +70,39 @@ bool Animator::GetBool(const std::string& name) const {
   return false;
 }
 
-const AnimatorState* Animator::Current() const { return controller ? controller->FindState(state_) : nullptr; }
+int Animator::IndexOf(const std::string& state) const {
+  if (!controller) return Route::UnknownState;
+  const auto& states = controller->states;
+  for (size_t i = 0; i < states.size(); ++i)
+    if (states[i].name == state) return static_cast<int>(i);
+  return Route::UnknownState;
+}
+
+void Animator::FindRoutes() {
+  routedFor_ = controller;
+  routes_.clear();
+  stateIndex_ = IndexOf(state_);
+  if (!controller) return;
+  for (const AnimatorTransition& t : controller->transitions) {
+    Route r;
+    r.transition = &t;
+    r.from = t.from == "Any" ? Route::AnyState : IndexOf(t.from);
+    r.to = IndexOf(t.to);
+    if (!t.parameter.empty()) {
+      auto it = bools_.find(t.parameter);
+      r.parameter = it == bools_.end() ? nullptr : &it->second;
+      r.unknownParameter = it == bools_.end();
+    }
+    routes_.push_back(r);
+  }
+}
+
+const AnimatorState* Animator::Current() const {
+  if (!controller) return nullptr;
+  if (controller == routedFor_)
+    return stateIndex_ >= 0 ? &controller->states[static_cast<size_t>(stateIndex_)] : nullptr;
+  return controller->FindState(state_);
+}
 
 float Animator::normalizedTime() const {
   const AnimatorState* s = Current();
@@ -82,6 +112,13 @@ float Animator::normalizedTime() const {
 
 void Animator::Enter(const std::string& state, float time) {
   state_ = state;
+  stateIndex_ = IndexOf(state);
+  time_ = time;
+}
+
+void Animator::Enter(int state, float time) {
+  state_ = controller->states[static_cast<size_t>(state)].name;
+  stateIndex_ = state;
   time_ = time;
 }
 
@@ -92,29 +129,32 @@ void Animator::Play(const std::string& state, int layer, float normalizedTime) {
     return;
   }
   float length = s->clip ? s->clip->length : 0;
+  const int index = static_cast<int>(s - controller->states.data());
   if (normalizedTime < 0) {
-    if (state_ != state) Enter(state, 0);
+    if (state_ != state) Enter(index, 0);
   } else {
-    Enter(state, normalizedTime * length);
+    Enter(index, normalizedTime * length);
   }
   // Show the pose at once, so a frozen animator (speed 0) still shows the frame asked for.
-  if (s->clip) s->clip->SampleAnimation(gameObject(), s->clip->loop && length > 0 ? std::fmod(time_, length) : time_);
+  if (s->clip) binding_.Sample(*s->clip, gameObject(), s->clip->loop && length > 0 ? WrapTime(time_, length) : time_);
 }
 
-void Animator::Tick(float dt) {
+template <class StillListed>
+void Animator::Tick(float dt, const StillListed& stillListed) {
   if (!controller) return;
+  if (controller != routedFor_) FindRoutes();
   // At most one transition per frame, so a cycle of conditions cannot spin.
-  for (const AnimatorTransition& t : controller->transitions) {
-    if (t.from != "Any" && t.from != state_) continue;
-    if (t.from == "Any" && t.to == state_) continue;
-    bool holds = true;
-    if (!t.parameter.empty()) {
-      auto it = bools_.find(t.parameter);
-      holds = it != bools_.end() && it->second == t.value;
+  for (const Route& r : routes_) {
+    if (r.from == Route::UnknownState) {
+      if (stateIndex_ != Route::UnknownState || r.transition->from != state_) continue;
+    } else if (r.from != Route::AnyState && r.from != stateIndex_) {
+      continue;
     }
-    if (t.exitTime >= 0) holds = holds && normalizedTime() >= t.exitTime;
-    if (holds && controller->FindState(t.to)) {
-      Enter(t.to, 0);
+    if (r.from == Route::AnyState && r.to == stateIndex_) continue;
+    bool holds = !r.unknownParameter && (!r.parameter || *r.parameter == r.transition->value);
+    if (r.transition->exitTime >= 0) holds = holds && normalizedTime() >= r.transition->exitTime;
+    if (holds && r.to != Route::UnknownState) {
+      Enter(r.to, 0);
       break;
     }
   }
@@ -125,16 +165,27 @@ void Animator::Tick(float dt) {
   time_ += dt * speed * s->speed;
   float length = clip->length;
   if (clip->loop && length > 0) {
-    float a = std::fmod(before, length), b = std::fmod(time_, length);
-    if (b >= a) clip->FireEvents(gameObject(), a, b);
-    else {
-      clip->FireEvents(gameObject(), a, length);
-      clip->FireEvents(gameObject(), -1e-6f, b);
+    float b = WrapTime(time_, length);
+    if (!clip->events.empty()) {
+      const int state = stateIndex_;
+      float a = WrapTime(before, length);
+      if (b >= a) clip->FireEvents(gameObject(), a, b);
+      else {
+        clip->FireEvents(gameObject(), a, length);
+        if (!stillListed()) return;
+        clip->FireEvents(gameObject(), -1e-6f, b);
+      }
+      if (!stillListed() || stateIndex_ != state) return;
     }
-    clip->SampleAnimation(gameObject(), b);
+    binding_.Sample(*clip, gameObject(), b);
   } else {
-    clip->FireEvents(gameObject(), before, std::min(time_, length));
-    clip->SampleAnimation(gameObject(), time_);
+    if (!clip->events.empty()) {
+      const int state = stateIndex_;
+      clip->FireEvents(gameObject(), before, std::min(time_, length));
+      // An event that moved the animator to another state (Play) has shown that state's pose.
+      if (!stillListed() || stateIndex_ != state) return;
+    }
+    binding_.Sample(*clip, gameObject(), time_);
   }
 }
 
@@ -143,11 +194,9 @@ void Animator::TickAll(float dt) {
 }
 
 void Animator::TickEach(float dt) {
-  // A copy, in storage kept from frame to frame: a state's events may add or remove animators.
-  static std::vector<Animator*> pass;
-  pass.assign(Animators().begin(), Animators().end());
-  for (Animator* a : pass)
-    if (a->isActiveAndEnabled()) a->Tick(dt);
+  Animators().ForEach([dt](Animator& a, const auto& stillListed) {
+    if (a.isActiveAndEnabled()) a.Tick(dt, stillListed);
+  });
 }
 
 bool FieldCodec<AnimatorState>::Read(const nlohmann::json& j, AnimatorState& v, ReadContext& ctx) {

@@ -85,15 +85,41 @@ class Animator : public Behaviour {
   static void TickAll(float dt);
 
  private:
-  void Tick(float dt);
+  // A transition with its states and parameter found once, so that a frame compares indices.
+  struct Route {
+    static constexpr int AnyState = -1;
+    /// A name no state has: compared by name with the current one (a default state missing
+    /// from the controller).
+    static constexpr int UnknownState = -2;
+    const AnimatorTransition* transition = nullptr;
+    int from = AnyState;
+    /// UnknownState: the transition never fires.
+    int to = UnknownState;
+    /// The parameter's value in bools_; null for no parameter condition.
+    const bool* parameter = nullptr;
+    /// The transition names a parameter the animator does not have: it never holds.
+    bool unknownParameter = false;
+  };
+  /// `stillListed` tells whether this animator survived the clip events it fired.
+  template <class StillListed>
+  void Tick(float dt, const StillListed& stillListed);
   /// TickAll's work when there are animators; out of line, so that the scenes without any pay
   /// one test.
   [[gnu::noinline]] static void TickEach(float dt);
   void Enter(const std::string& state, float time);
+  void Enter(int state, float time);
+  int IndexOf(const std::string& state) const;
+  /// Finds the routes and the current state's index again when the controller is not the one
+  /// they were found for.
+  void FindRoutes();
   const AnimatorState* Current() const;
   std::map<std::string, bool> bools_;
   std::string state_;
+  int stateIndex_ = Route::UnknownState;
   float time_ = 0;
+  const AnimatorController* routedFor_ = nullptr;
+  std::vector<Route> routes_;
+  ClipBinding binding_;
 };
 
 template <>

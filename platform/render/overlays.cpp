@@ -13,15 +13,21 @@ struct Pass {
   std::uint64_t id;
   int order;
   Overlays::DrawFn draw;
-  bool paintsOnly = false;
   bool removed = false;
 };
 
+// Where a pass stands in the run: by order, then in the order added (ids grow as passes are
+// added, also those queued while the list runs).
+bool RunsBefore(const Pass& a, const Pass& b) { return a.order != b.order ? a.order < b.order : a.id < b.id; }
+
+// Painters sit in a list of their own, so a frame with no target open walks only the passes
+// that keep logic; with a target open the two lists run merged by order.
 struct PassList {
   std::vector<Pass> passes;
-  // Passes added while the list runs wait here: inserting into `passes` could move the pass
-  // that is running.
-  std::vector<Pass> added;
+  std::vector<Pass> painters;
+  // Passes added while the lists run wait here: inserting into a list could move the pass that
+  // is running.
+  std::vector<Pass> added, addedPainters;
   bool running = false;
   bool anyRemoved = false;
   std::uint64_t nextId = 1;
@@ -33,20 +39,52 @@ PassList& List() {
 }
 
 void Insert(std::vector<Pass>& passes, Pass pass) {
-  auto at = std::upper_bound(passes.begin(), passes.end(), pass.order,
-                             [](int o, const Pass& p) { return o < p.order; });
-  passes.insert(at, std::move(pass));
+  passes.insert(std::upper_bound(passes.begin(), passes.end(), pass, RunsBefore), std::move(pass));
 }
 
 std::uint64_t AddPass(Overlays::DrawFn draw, int order, bool paintsOnly) {
   PassList& list = List();
   const std::uint64_t id = list.nextId++;
-  Pass pass{id, order, std::move(draw), paintsOnly};
+  Pass pass{id, order, std::move(draw)};
   if (list.running)
-    list.added.push_back(std::move(pass));
+    (paintsOnly ? list.addedPainters : list.added).push_back(std::move(pass));
   else
-    Insert(list.passes, std::move(pass));
+    Insert(paintsOnly ? list.painters : list.passes, std::move(pass));
   return id;
+}
+
+void Run(Pass& pass) {
+  if (pass.removed || !pass.draw) return;
+  try {
+    pass.draw();
+  } catch (const std::exception& e) {
+    Debug::LogException(e);
+  }
+}
+
+// Flagged, not erased, while the lists run: the pass may be the one running.
+void Flag(std::vector<Pass>& passes, std::uint64_t id, bool& anyRemoved) {
+  for (Pass& p : passes)
+    if (p.id == id) {
+      p.removed = true;
+      anyRemoved = true;
+    }
+}
+
+// The passes and the painters in one run by order. Neither list changes size while it runs, so
+// indices stay valid across the passes' code.
+[[gnu::noinline]] void RunMerged(PassList& list) {
+  size_t p = 0, q = 0;
+  const size_t passCount = list.passes.size(), painterCount = list.painters.size();
+  while (p < passCount || q < painterCount) {
+    const bool painterNext = q < painterCount && (p == passCount || RunsBefore(list.painters[q], list.passes[p]));
+    Run(painterNext ? list.painters[q++] : list.passes[p++]);
+  }
+}
+
+void TakeAdded(std::vector<Pass>& added, std::vector<Pass>& into) {
+  for (Pass& p : added) Insert(into, std::move(p));
+  added.clear();
 }
 
 }  // namespace
@@ -57,17 +95,16 @@ std::uint64_t Overlays::AddPainter(DrawFn paint, int order) { return AddPass(std
 
 void Overlays::Remove(std::uint64_t id) {
   PassList& list = List();
-  std::erase_if(list.added, [id](const Pass& p) { return p.id == id; });
+  auto hasId = [id](const Pass& p) { return p.id == id; };
+  std::erase_if(list.added, hasId);
+  std::erase_if(list.addedPainters, hasId);
   if (!list.running) {
-    std::erase_if(list.passes, [id](const Pass& p) { return p.id == id; });
+    std::erase_if(list.passes, hasId);
+    std::erase_if(list.painters, hasId);
     return;
   }
-  // Flagged, not erased: the pass may be the one running.
-  for (Pass& p : list.passes)
-    if (p.id == id) {
-      p.removed = true;
-      list.anyRemoved = true;
-    }
+  Flag(list.passes, id, list.anyRemoved);
+  Flag(list.painters, id, list.anyRemoved);
 }
 
 void Overlays::RunAll(bool targetOpen) {
@@ -79,22 +116,20 @@ void Overlays::RunAll(bool targetOpen) {
   };
   {
     Running running(list);
-    for (Pass& pass : list.passes) {
-      if (pass.removed || !pass.draw || (pass.paintsOnly && !targetOpen)) continue;
-      try {
-        pass.draw();
-      } catch (const std::exception& e) {
-        Debug::LogException(e);
-      }
-    }
+    if (targetOpen)
+      RunMerged(list);
+    else
+      for (Pass& pass : list.passes) Run(pass);  // passes added meanwhile wait outside the list
   }
-  if (list.anyRemoved) {
-    std::erase_if(list.passes, [](const Pass& p) { return p.removed; });
+  if (list.anyRemoved) [[unlikely]] {
+    auto removed = [](const Pass& p) { return p.removed; };
+    std::erase_if(list.passes, removed);
+    std::erase_if(list.painters, removed);
     list.anyRemoved = false;
   }
-  if (!list.added.empty()) {
-    for (Pass& p : list.added) Insert(list.passes, std::move(p));
-    list.added.clear();
+  if (!list.added.empty() || !list.addedPainters.empty()) [[unlikely]] {
+    TakeAdded(list.added, list.passes);
+    TakeAdded(list.addedPainters, list.painters);
   }
 }
 

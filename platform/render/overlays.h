@@ -1,8 +1,8 @@
 #pragma once
 // Overlays: screen-space drawing passes that run after the world renderers, in `order`.
-// The UI registers its canvases at CanvasOrder and the OnGUI pass at GuiOrder; full-screen
-// presentations (ads, consent form, store review) and the toast add themselves above with
-// positive orders. Passes run every frame, also with no target open, so they may keep
+// The UI registers its canvases (a painter) at CanvasOrder and the OnGUI pass at GuiOrder;
+// full-screen presentations (ads, consent form, store review) and the toast add themselves
+// above with positive orders. Passes run every frame, also with no target open, so they may keep
 // logic (layout, immediate-mode clicks) next to their drawing; drawing then does nothing.
 // Painters are passes that only draw: they run on frames with a target open and cost a
 // headless frame nothing.

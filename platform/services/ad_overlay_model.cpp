@@ -114,7 +114,9 @@ class AdOverlayModule : public EngineModule {
   void Shutdown() override { AdOverlays::Reset(); }
   bool RunsWhilePaused() const override { return true; }
   // Before rendering, so the frame shows the state after this frame's time.
-  void Animation() override { AdOverlays::Tick(Time::unscaledDeltaTime(), Engine::IsHeadless()); }
+  void Animation() override {
+    if (AdOverlays::FullScreenId() != 0) AdOverlays::Tick(Time::unscaledDeltaTime(), Engine::IsHeadless());
+  }
   // At the end of the frame that put the ad up (shows may come from any thread), so the game
   // stops from the next frame on, with the level a scene load of this frame may have brought.
   void EndOfFrame() override {

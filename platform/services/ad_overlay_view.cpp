@@ -242,13 +242,21 @@ class AdOverlayViewModule final : public EngineModule {
   bool RunsWhilePaused() const override { return true; }
   void Startup() override {
     shield = {};
-    EventSystem::SetPointerSource(&ShieldedPointer);
+    EventSystem::SetPointerSource(&ShieldedPointer, /*followsInput=*/true);
     Input::SetPointerOverUiTest(
         [](Vector2 screen) { return shield.swallowing || EventSystem::IsPointerOverUI(screen); });
   }
   void Shutdown() override { shield = {}; }
   void Pointer() override {
-    if (shield.press.target == Target::None && !Input::GetMouseButtonDown(0)) return;  // no press to follow
+    if (shield.press.target != Target::None || Input::GetMouseButtonDown(0)) FollowPress();
+  }
+  void EndOfFrame() override {
+    shield.settledAd = AdOverlays::FullScreenId();
+    if (shield.swallowing && Input::GetMouseButtonUp(0) && !Input::GetMouseButton(0)) shield.swallowing = false;
+  }
+
+ private:
+  [[gnu::noinline]] static void FollowPress() {
     const Vector3 m = Input::mousePosition();
     const Vector2 at{m.x, m.y};
     if (Input::GetMouseButtonDown(0)) {
@@ -261,10 +269,6 @@ class AdOverlayViewModule final : public EngineModule {
       Press under = TargetAt(at);
       if (under.target == pressed.target && under.banner == pressed.banner) Activate(pressed);
     }
-  }
-  void EndOfFrame() override {
-    shield.settledAd = AdOverlays::FullScreenId();
-    if (shield.swallowing && Input::GetMouseButtonUp(0) && !Input::GetMouseButton(0)) shield.swallowing = false;
   }
 };
 AdOverlayViewModule module;

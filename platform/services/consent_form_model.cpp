@@ -19,11 +19,10 @@ struct Form {
   bool answersItself = false;
 };
 
-// Main thread only: the form is opened, pressed and ticked from the frame loop.
-std::optional<Form>& ActiveForm() {
-  static std::optional<Form> form;
-  return form;
-}
+// Main thread only: the form is opened, pressed and ticked from the frame loop. Constant-
+// initialised, so that reading it needs no guard.
+constinit std::optional<Form> activeForm;
+std::optional<Form>& ActiveForm() { return activeForm; }
 
 bool presenter = false;
 
@@ -48,7 +47,9 @@ class ConsentFormModule final : public EngineModule {
   bool RunsWhilePaused() const override { return true; }
   void Startup() override { ConsentForms::Reset(); }
   void Shutdown() override { ConsentForms::Reset(); }
-  void Animation() override { ConsentForms::Tick(Time::unscaledDeltaTime(), Engine::IsHeadless()); }
+  void Animation() override {
+    if (activeForm) ConsentForms::Tick(Time::unscaledDeltaTime(), Engine::IsHeadless());
+  }
 };
 ConsentFormModule consentFormModule;
 
@@ -69,6 +70,8 @@ bool ConsentForms::Open(ConsentFormKind kind, const std::string& purposeConsents
   form = std::move(next);
   return true;
 }
+
+bool ConsentForms::IsOpen() { return activeForm.has_value(); }
 
 std::optional<ConsentFormView> ConsentForms::Current() {
   auto& form = ActiveForm();

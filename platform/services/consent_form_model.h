@@ -49,6 +49,8 @@ class ConsentForms {
   static bool Open(ConsentFormKind kind, const std::string& purposeConsents, DecidedFn onDecided);
   /// The form on screen, if any. Main thread.
   static std::optional<ConsentFormView> Current();
+  /// Whether a form is on screen, without copying it. Main thread.
+  static bool IsOpen();
 
   /// "Consent": every purpose granted. False with no form up. Main thread.
   static bool PressConsent();

@@ -155,7 +155,10 @@ class ConsentPlatformModule final : public EngineModule {
   ConsentPlatformModule() : EngineModule(72, PhasesOf<ConsentPlatformModule>()) {}
   void Startup() override { ConsentPlatform::Reset(); }
   void Shutdown() override { ConsentPlatform::Reset(); }
-  void PlatformEvents() override { State::Get().toMain.Drain(); }
+  void PlatformEvents() override { toMain_.Drain(); }
+
+ private:
+  MainThreadQueue& toMain_ = State::Get().toMain;  // looked up once, not behind a guard every frame
 };
 ConsentPlatformModule consentPlatformModule;
 

@@ -5,12 +5,14 @@
 #include <chrono>
 #include <ctime>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <sstream>
 
 #include "platform/engine/debug.h"
 #include "platform/services/journal_path.h"
 #include "platform/services/journal_text.h"
+#include "platform/services/journal_writer.h"
 #include "platform/services/service_clock.h"
 
 namespace tf {
@@ -18,10 +20,15 @@ namespace {
 
 struct State {
   std::mutex mutex;
-  std::deque<JournalEntry> rows;
+  // Shared with the writer until it has written them.
+  std::deque<std::shared_ptr<const JournalEntry>> rows;
   std::int64_t nextSequence = 1;
   sqlite3* db = nullptr;
   sqlite3_stmt* insert = nullptr;
+  JournalWriter writer;
+  // The wall time's text, made once per second rather than once per row.
+  std::time_t wallSecond = -1;
+  std::string wallText;
 };
 State& S() {
   static State state;
@@ -34,9 +41,7 @@ constexpr const char* kSchema =
     " virtual_time REAL NOT NULL, wall_time TEXT NOT NULL, service TEXT NOT NULL, call TEXT NOT NULL,"
     " name TEXT NOT NULL, payload TEXT NOT NULL)";
 
-std::string WallTimeNow() {
-  auto now = std::chrono::system_clock::now();
-  std::time_t t = std::chrono::system_clock::to_time_t(now);
+std::string WallTimeText(std::time_t t) {
   std::tm tm{};
   gmtime_r(&t, &tm);
   char text[32];
@@ -54,6 +59,7 @@ std::string RunId() {
 }
 
 void CloseLocked(State& s) {
+  s.writer.Stop();
   if (s.insert) sqlite3_finalize(s.insert);
   if (s.db) sqlite3_close(s.db);
   s.insert = nullptr;
@@ -105,6 +111,7 @@ bool Journal::Open(const std::filesystem::path& file) {
     return false;
   }
   s.db = db;
+  s.writer.Start(s.db, s.insert, RunId());
   return true;
 }
 
@@ -117,35 +124,31 @@ void Journal::Close() {
 void Journal::Append(const std::string& service, const std::string& call, const std::string& name,
                      nlohmann::json payload) {
   State& s = S();
-  JournalEntry e{0, ServiceClock::Now(), WallTimeNow(), EscapeInvalidUtf8(service), EscapeInvalidUtf8(call),
-                 EscapeInvalidUtf8(name), EscapeInvalidUtf8InJson(payload)};
+  auto e = std::make_shared<JournalEntry>(JournalEntry{0, ServiceClock::Now(), {}, EscapeInvalidUtf8(service),
+                                                       EscapeInvalidUtf8(call), EscapeInvalidUtf8(name),
+                                                       EscapeInvalidUtf8InJson(std::move(payload))});
+  const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
   std::lock_guard lock(s.mutex);
-  e.sequence = s.nextSequence++;
-  if (s.insert) {
-    const std::string run = RunId();
-    const std::string json = e.payload.dump();
-    sqlite3_bind_text(s.insert, 1, run.c_str(), -1, SQLITE_TRANSIENT);
-    sqlite3_bind_int64(s.insert, 2, e.sequence);
-    sqlite3_bind_double(s.insert, 3, e.virtualTime);
-    sqlite3_bind_text(s.insert, 4, e.wallTime.c_str(), -1, SQLITE_TRANSIENT);
-    sqlite3_bind_text(s.insert, 5, e.service.c_str(), -1, SQLITE_TRANSIENT);
-    sqlite3_bind_text(s.insert, 6, e.call.c_str(), -1, SQLITE_TRANSIENT);
-    sqlite3_bind_text(s.insert, 7, e.name.c_str(), -1, SQLITE_TRANSIENT);
-    sqlite3_bind_text(s.insert, 8, json.c_str(), -1, SQLITE_TRANSIENT);
-    if (sqlite3_step(s.insert) != SQLITE_DONE)
-      Debug::LogError(std::string("Journal: a row could not be written: ") + sqlite3_errmsg(s.db));
-    sqlite3_reset(s.insert);
+  if (now != s.wallSecond) {
+    s.wallSecond = now;
+    s.wallText = WallTimeText(now);
   }
+  e->wallTime = s.wallText;
+  e->sequence = s.nextSequence++;
+  // Handed to the writer under the lock, so the file gets the rows in sequence order.
+  if (s.db) s.writer.Queue(e);
   if (s.rows.size() == Journal::RowsInMemory) s.rows.pop_front();
   s.rows.push_back(std::move(e));
 }
+
+void Journal::Flush() { S().writer.Flush(); }
 
 std::vector<JournalEntry> Journal::Entries(const JournalFilter& filter) {
   State& s = S();
   std::lock_guard lock(s.mutex);
   std::vector<JournalEntry> out;
-  for (const JournalEntry& e : s.rows)
-    if (filter.Matches(e)) out.push_back(e);
+  for (const auto& e : s.rows)
+    if (filter.Matches(*e)) out.push_back(*e);
   return out;
 }
 

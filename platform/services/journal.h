@@ -42,10 +42,15 @@ class Journal {
   /// Appends to `file` from now on (created if missing; earlier runs' rows stay). False and one
   /// error line when it cannot be opened; the journal then stays in memory only. Main thread.
   static bool Open(const std::filesystem::path& file);
+  /// Writes the rows not yet in the file, then closes it. Main thread.
   static void Close();
-  /// Records one call. Any thread; the row is in memory at once and in the file before return.
+  /// Records one call. Any thread; the row is in memory at once, and the journal's own thread
+  /// writes it to the file after the rows recorded before it (Flush waits for that).
   static void Append(const std::string& service, const std::string& call, const std::string& name,
                      nlohmann::json payload = nlohmann::json::object());
+  /// Returns once every row recorded before the call is in the file (at once without a file).
+  /// Any thread.
+  static void Flush();
   /// Rows recorded by this process since the last Clear (the newest RowsInMemory of them),
   /// oldest first. Any thread.
   static std::vector<JournalEntry> Entries(const JournalFilter& filter = {});

@@ -55,15 +55,15 @@ std::string EscapeInvalidUtf8(std::string_view text) {
   return out;
 }
 
-nlohmann::json EscapeInvalidUtf8InJson(const nlohmann::json& value) {
+nlohmann::json EscapeInvalidUtf8InJson(nlohmann::json value) {
   // Iterative, so that a deep payload cannot exhaust the stack.
-  nlohmann::json out = value;
+  nlohmann::json out = std::move(value);
   std::vector<nlohmann::json*> pending{&out};
   while (!pending.empty()) {
     nlohmann::json* node = pending.back();
     pending.pop_back();
     if (node->is_string()) {
-      *node = EscapeInvalidUtf8(node->get_ref<const std::string&>());
+      if (const auto& text = node->get_ref<const std::string&>(); !IsValidUtf8(text)) *node = EscapeInvalidUtf8(text);
     } else if (node->is_array()) {
       for (auto& item : *node) pending.push_back(&item);
     } else if (node->is_object()) {

@@ -30,7 +30,19 @@ class MainThreadQueue {
   /// Drain (a Drain from inside a callback does nothing). Main thread.
   void Drain() {
     // Most frames have nothing queued: they read one flag, and take no lock and no memory.
-    if (!queued_.load(std::memory_order_acquire) || draining_) return;
+    if (queued_.load(std::memory_order_acquire) && !draining_) DrainQueued();
+  }
+  /// Drops everything queued and goes back to raising on the main thread. Any thread.
+  void Reset() {
+    std::lock_guard lock(mutex_);
+    queue_.clear();
+    queued_.store(false, std::memory_order_relaxed);
+    onMainThread_ = true;
+  }
+
+ private:
+  // Out of line, so that the frames with nothing queued do not pay for setting it up.
+  [[gnu::noinline]] void DrainQueued() {
     // The two lists trade places, so each keeps its storage for the next delivery.
     struct Draining {
       MainThreadQueue& queue;
@@ -47,15 +59,7 @@ class MainThreadQueue {
     }
     for (auto& callback : due_) callback();
   }
-  /// Drops everything queued and goes back to raising on the main thread. Any thread.
-  void Reset() {
-    std::lock_guard lock(mutex_);
-    queue_.clear();
-    queued_.store(false, std::memory_order_relaxed);
-    onMainThread_ = true;
-  }
 
- private:
   std::atomic<bool> onMainThread_{true};
   std::atomic<bool> queued_{false};  // set under the lock whenever queue_ holds something
   std::mutex mutex_;

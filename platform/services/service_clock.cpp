@@ -147,8 +147,17 @@ double ServiceClock::Now() { return clockNow.load(); }
 
 void ServiceClock::Advance(double now, bool waitForDue) {
   clockNow.store(now);
-  openUntil.store(waitForDue ? kClosed : now);
+  // Only this thread writes it; headless runs keep it closed, and a store that changes nothing
+  // need not pay for its fence.
+  if (const double open = waitForDue ? kClosed : now; openUntil.load(std::memory_order_relaxed) != open)
+    openUntil.store(open);
   if (earliestDue.load() > now) return;
+  ReleaseDue(now, waitForDue);
+}
+
+// Apart from Advance, so that the frame ends with nothing due (most) pay the publishing and one
+// test without saving the registers this needs.
+[[gnu::noinline]] void ServiceClock::ReleaseDue(double now, bool waitForDue) {
   std::lock_guard lock(WorkersMutex());
   const auto& workers = Workers();
   if (waitForDue) {

@@ -81,6 +81,9 @@ class ServiceClock {
   static void Advance(double now, bool waitForDue);
   /// Back to 0 (a fresh engine run). Queued work of live workers is dropped. Main thread.
   static void Reset();
+
+ private:
+  static void ReleaseDue(double now, bool waitForDue);
 };
 
 }  // namespace tf

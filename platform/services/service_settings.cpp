@@ -1,6 +1,8 @@
 #include "platform/services/service_settings.h"
 
+#include <algorithm>
 #include <atomic>
+#include <string_view>
 #include <mutex>
 
 #include "platform/device/reachability.h"
@@ -62,12 +64,39 @@ void ServiceSettings::Override(const std::string& pointer, nlohmann::json value)
   RereadOfflineSwitch();
 }
 
+namespace {
+// The member at `pointer` when it names object members only ("/ads/fill"), walked in place, or
+// nullptr; `plain` tells whether the pointer was of that kind. Stand-ins read settings on every
+// request, and a JSON pointer object would be parsed into new strings each time.
+const nlohmann::json* FindMember(const nlohmann::json& doc, std::string_view pointer, bool& plain) {
+  plain = !pointer.empty() && pointer.front() == '/' && pointer.find('~') == std::string_view::npos;
+  const nlohmann::json* node = &doc;
+  for (size_t at = 1; plain && node; ) {
+    const size_t end = std::min(pointer.find('/', at), pointer.size());
+    if (!node->is_object()) {
+      plain = !node->is_array();  // an index is for the full reading below
+      return nullptr;
+    }
+    const auto member = node->find(pointer.substr(at, end - at));
+    node = member == node->end() ? nullptr : &*member;
+    at = end + 1;
+    if (end == pointer.size()) break;
+  }
+  return plain ? node : nullptr;
+}
+}  // namespace
+
 nlohmann::json ServiceSettings::Get(const std::string& pointer, const nlohmann::json& fallback) {
   std::lock_guard lock(mutex);
-  nlohmann::json::json_pointer p(pointer);
   const nlohmann::json& s = Settings();
-  if (!s.contains(p)) return fallback;
-  const nlohmann::json& v = s[p];
+  bool plain = false;
+  const nlohmann::json* found = FindMember(s, pointer, plain);
+  if (!plain) {
+    nlohmann::json::json_pointer p(pointer);
+    found = s.contains(p) ? &s[p] : nullptr;
+  }
+  if (!found) return fallback;
+  const nlohmann::json& v = *found;
   bool sameKind = v.type() == fallback.type() || (v.is_number() && fallback.is_number()) || fallback.is_null();
   return sameKind ? v : fallback;
 }

@@ -82,7 +82,10 @@ class StoreReviewModule final : public EngineModule {
   StoreReviewModule() : EngineModule(73, PhasesOf<StoreReviewModule>()) {}
   void Startup() override { StoreReviewClient::Reset(); }
   void Shutdown() override { StoreReviewClient::Reset(); }
-  void PlatformEvents() override { State::Get().toMain.Drain(); }
+  void PlatformEvents() override { toMain_.Drain(); }
+
+ private:
+  MainThreadQueue& toMain_ = State::Get().toMain;  // looked up once, not behind a guard every frame
 };
 StoreReviewModule storeReviewModule;
 

@@ -14,11 +14,10 @@ struct Sheet {
   StoreReviewSheets::ClosedFn onClosed;
 };
 
-// Main thread only: the sheet is opened, pressed and ticked from the frame loop.
-std::optional<Sheet>& ActiveSheet() {
-  static std::optional<Sheet> sheet;
-  return sheet;
-}
+// Main thread only: the sheet is opened, pressed and ticked from the frame loop. Constant-
+// initialised, so that reading it needs no guard.
+constinit std::optional<Sheet> activeSheet;
+std::optional<Sheet>& ActiveSheet() { return activeSheet; }
 
 bool presenter = false;
 
@@ -37,7 +36,9 @@ class StoreReviewSheetModule final : public EngineModule {
   bool RunsWhilePaused() const override { return true; }
   void Startup() override { StoreReviewSheets::Reset(); }
   void Shutdown() override { StoreReviewSheets::Reset(); }
-  void Animation() override { StoreReviewSheets::Tick(Time::unscaledDeltaTime(), Engine::IsHeadless()); }
+  void Animation() override {
+    if (activeSheet) StoreReviewSheets::Tick(Time::unscaledDeltaTime(), Engine::IsHeadless());
+  }
 };
 StoreReviewSheetModule storeReviewSheetModule;
 
@@ -49,6 +50,8 @@ bool StoreReviewSheets::Open(const std::string& appName, ClosedFn onClosed) {
   sheet = Sheet{{appName}, std::move(onClosed)};
   return true;
 }
+
+bool StoreReviewSheets::IsOpen() { return activeSheet.has_value(); }
 
 std::optional<StoreReviewSheetView> StoreReviewSheets::Current() {
   auto& sheet = ActiveSheet();

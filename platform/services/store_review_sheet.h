@@ -37,6 +37,8 @@ class StoreReviewSheets {
   static bool Open(const std::string& appName, ClosedFn onClosed);
   /// The sheet on screen, if any. Main thread.
   static std::optional<StoreReviewSheetView> Current();
+  /// Whether a sheet is on screen, without copying it. Main thread.
+  static bool IsOpen();
 
   /// Picks `stars` (1..5); false with no sheet or out of range. Main thread, as are all below.
   static bool PickStars(int stars);

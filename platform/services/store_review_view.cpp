@@ -152,14 +152,23 @@ class StoreReviewViewModule final : public EngineModule {
   bool RunsWhilePaused() const override { return true; }
   void Startup() override {
     pressed_ = {};
+    awaitingWindow_ = !Engine::IsHeadless();
     StoreReviewSheets::SetPresenterAttached(false);
   }
   void Shutdown() override { StoreReviewSheets::SetPresenterAttached(false); }
   void Pointer() override {
     // The window may open after start-up; from then on a person answers the sheet.
-    if (!StoreReviewSheets::presenterAttached() && Graphics::IsWindow() && !Engine::IsHeadless())
+    if (awaitingWindow_ && Graphics::IsWindow()) {
+      awaitingWindow_ = false;
       StoreReviewSheets::SetPresenterAttached(true);
-    if (pressed_.target == Target::None && !Input::GetMouseButtonDown(0)) return;  // no press to follow
+    }
+    // A press can only land on a sheet that is up, unless this view already follows one.
+    if (pressed_.target == Target::None && (!StoreReviewSheets::IsOpen() || !Input::GetMouseButtonDown(0))) return;
+    FollowPress();
+  }
+
+ private:
+  [[gnu::noinline]] void FollowPress() {
     const Vector3 m = Input::mousePosition();
     const Vector2 at{m.x, m.y};
     if (Input::GetMouseButtonDown(0)) pressed_ = HitAt(at);
@@ -170,8 +179,8 @@ class StoreReviewViewModule final : public EngineModule {
     }
   }
 
- private:
   Hit pressed_;
+  bool awaitingWindow_ = false;  // a run with a person in front of it, until its window is up
 };
 StoreReviewViewModule module;
 

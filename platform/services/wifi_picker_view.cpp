@@ -120,11 +120,16 @@ class WifiPickerViewModule final : public EngineModule {
   bool RunsWhilePaused() const override { return true; }
   void Startup() override { openedAt_.reset(); }
   void Pointer() override {
-    if (!Reachability::IsWifiPickerOpen()) {
+    if (Reachability::IsWifiPickerOpen()) {
+      FollowOpenPicker();
+    } else if (openedAt_) {
       openedAt_.reset();
       pressedBack_ = false;
-      return;
     }
+  }
+
+ private:
+  [[gnu::noinline]] void FollowOpenPicker() {
     if (!openedAt_) openedAt_ = Time::unscaledTime();
     const bool person = Graphics::IsWindow() && !Engine::IsHeadless();
     if (!person) {
@@ -141,7 +146,6 @@ class WifiPickerViewModule final : public EngineModule {
     }
   }
 
- private:
   std::optional<double> openedAt_;
   bool pressedBack_ = false;
 };

@@ -199,7 +199,11 @@ class TweenModule final : public EngineModule {
   TweenModule() : EngineModule(0, PhasesOf<TweenModule>()) {}
   void Startup() override { Reset(); }
   void Shutdown() override { Reset(); }
-  void Tweens() override { ::tf::Tweens::Update(Time::deltaTime(), Time::unscaledDeltaTime()); }
+  void Tweens() override {
+    // Asleep while no tween runs; starting the first one wakes it.
+    if (steps.empty()) return SleepIfIdle([] { return steps.empty(); });
+    ::tf::Tweens::Update(Time::deltaTime(), Time::unscaledDeltaTime());
+  }
 
  private:
   static void Reset() {
@@ -305,6 +309,7 @@ bool Start(TweenState* state, Ref<Object> target, float duration, TweenStep step
   state->target = std::move(target);
   state->duration = duration;
   state->index = steps.size();
+  if (steps.empty()) tweenModule.Wake();
   steps.push_back(step);
   running.push_back(state);
   return true;

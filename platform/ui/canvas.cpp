@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 #include "platform/engine/camera.h"
 #include "platform/engine/engine.h"
@@ -34,6 +35,23 @@ void Remove(Canvas* c) {
   list.erase(std::remove(list.begin(), list.end(), c), list.end());
 }
 
+// The component as a Graphic, or nullptr. Whether a type is a Graphic depends on the type alone,
+// so the answer is remembered per type: dynamic_cast to a base with subclasses searches the class
+// hierarchy every time, and the walk asks it of every component under every canvas.
+Graphic* AsGraphic(Component* component) {
+  struct Known {
+    const std::type_info* type;
+    bool graphic;
+  };
+  static std::vector<Known> known;  // the handful of component types that sit in a UI
+  const std::type_info* type = &typeid(*component);
+  for (const Known& k : known)
+    if (k.type == type) return k.graphic ? static_cast<Graphic*>(component) : nullptr;
+  Graphic* graphic = dynamic_cast<Graphic*>(component);
+  known.push_back({type, graphic != nullptr});
+  return graphic;
+}
+
 // Lays the hierarchy out on the way down: each element's rectangle is placed in its parent's,
 // which the walk has just computed, as RectTransform::ScreenRect would place it from the top.
 struct WalkFrame {
@@ -62,7 +80,7 @@ void Walk(const Transform& node, bool isCanvas, WalkFrame parent, std::vector<UI
   // Indexing: adding the rectangle extends the list being walked.
   const auto& components = object.components();
   for (size_t i = 0; i < components.size(); ++i)
-    if (auto* g = dynamic_cast<Graphic*>(components[i].get()); g && g->isActiveAndEnabled()) {
+    if (auto* g = AsGraphic(components[i].get()); g && g->isActiveAndEnabled()) {
       ensureRect();
       out.push_back({g, here.rect, parent.clipped, parent.clip});
     }
@@ -155,7 +173,7 @@ class UIModule final : public EngineModule {
  public:
   UIModule() : EngineModule(-500, PhasesOf<UIModule>()) {
     SetAnimatedLookFinder(&FindLook);
-    Overlays::Add([] { Canvas::DrawAll(); }, Overlays::CanvasOrder);
+    Overlays::AddPainter([] { Canvas::DrawAll(); }, Overlays::CanvasOrder);
     Overlays::Add([] { GUI::RunPass(); }, Overlays::GuiOrder);
     Overlays::Add([] { Toast::RunPass(); }, Overlays::ToastOrder);
   }

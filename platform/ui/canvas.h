@@ -23,7 +23,7 @@ struct UIElement {
   UIRect clip;
 };
 
-class Canvas : public Behaviour {
+class Canvas final : public Behaviour {
  public:
   int sortingOrder = 0;
   /// The layout size the UI was authored for, in canvas units.
@@ -53,6 +53,6 @@ class Canvas : public Behaviour {
 };
 
 /// Clips the drawing and hit tests of everything below its object to its rectangle.
-class RectMask2D : public Behaviour {};
+class RectMask2D final : public Behaviour {};
 
 }  // namespace tf

@@ -16,6 +16,11 @@ namespace {
 
 struct State {
   std::function<PointerSample()> source;
+  bool sourceFollowsInput = true;
+  // The Input pointer the sample was taken from, and whether a press on a handler is under
+  // way (a held drag is routed every frame, moved or not).
+  std::uint64_t sampledVersion = 0;
+  bool routingPress = false;
   PointerSample sample;
   Vector2 lastPosition;
   bool consumed = false;
@@ -83,18 +88,28 @@ bool EventSystem::IsPointerOverUI(Vector2 screen) { return Raycast(screen) != nu
 bool EventSystem::IsPointerOverGameObject() { return IsPointerOverUI(state.sample.position); }
 bool EventSystem::PressConsumedByUI() { return state.consumed; }
 
-void EventSystem::SetPointerSource(std::function<PointerSample()> source) { state.source = std::move(source); }
+void EventSystem::SetPointerSource(std::function<PointerSample()> source, bool followsInput) {
+  state.sourceFollowsInput = !source || followsInput;
+  state.source = std::move(source);
+  state.sampledVersion = 0;
+}
 const PointerSample& EventSystem::pointer() { return state.sample; }
 
 void EventSystem::Reset() {
   std::function<PointerSample()> source = std::move(state.source);
+  const bool followsInput = state.sourceFollowsInput;
   std::vector<EventSystem*> instances = std::move(state.instances);
   state = State{};
   state.source = std::move(source);
+  state.sourceFollowsInput = followsInput;
   state.instances = std::move(instances);
 }
 
-void EventSystem::Process() {
+namespace {
+
+// Takes this frame's sample and routes it; apart from Process, so that the frames with nothing
+// to route do not pay for what routing needs.
+[[gnu::noinline]] void Route() {
   state.lastPosition = state.sample.position;
   state.sample = state.source ? state.source() : FromInput();
   const PointerSample& s = state.sample;
@@ -114,7 +129,8 @@ void EventSystem::Process() {
   }
 
   if (s.down && !s.pressed && (state.pressTarget || state.dragTarget)) {
-    float threshold = current() ? current()->pixelDragThreshold : 10.0f;
+    EventSystem* current = EventSystem::current();
+    float threshold = current ? current->pixelDragThreshold : 10.0f;
     if (!state.dragging && state.dragTarget && Vector2::Distance(s.position, state.pressPosition) >= threshold) {
       state.dragging = true;
       state.eligibleForClick = false;  // a drag is not a click, as on a phone's list
@@ -136,6 +152,18 @@ void EventSystem::Process() {
     state.dragTarget = nullptr;
     state.dragging = false;
   }
+  state.routingPress = s.down && (state.pressTarget || state.dragTarget);
+}
+
+}  // namespace
+
+void EventSystem::Process() {
+  // The same pointer as last frame, no press or release in it (either would have moved the
+  // version on) and no press on a handler under way: there is nothing to route.
+  const std::uint64_t version = Input::pointerVersion();
+  if (state.sourceFollowsInput && version == state.sampledVersion && !state.routingPress) return;
+  state.sampledVersion = version;
+  Route();
 }
 
 TF_REGISTER(EventSystem) {

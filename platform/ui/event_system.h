@@ -78,8 +78,11 @@ class EventSystem : public Behaviour {
   /// True in the frame a press landed on the UI; the world should then ignore that press.
   static bool PressConsumedByUI();
 
-  /// Replaces where the pointer comes from; null restores the input module. Main thread.
-  static void SetPointerSource(std::function<PointerSample()> source);
+  /// Replaces where the pointer comes from; null restores the input module. A source that
+  /// `followsInput` gives the same sample for the same Input pointer (a filter over Input), so
+  /// frames whose Input::pointerVersion() is unchanged and that route nothing do not ask it
+  /// again. Main thread.
+  static void SetPointerSource(std::function<PointerSample()> source, bool followsInput = false);
   /// The pointer sample of this frame.
   static const PointerSample& pointer();
   /// Takes this frame's sample and routes it (the UI module calls this in the pointer phase).

@@ -96,9 +96,10 @@ void GUI::RunPass() {
   });
   gui.inPass = false;
   color = Color::White();
-  if (EventSystem::pointer().released || !EventSystem::pointer().down) gui.pressedIndex = -1;
-  // The lists trade storage: the next pass clears the older one and fills it again.
-  gui.lastButtons.swap(gui.buttons);
+  if (const PointerSample& p = EventSystem::pointer(); p.released || !p.down) gui.pressedIndex = -1;
+  // The lists trade storage: the next pass clears the older one and fills it again. Passes
+  // without a button (nearly all) leave both empty.
+  if (!gui.buttons.empty() || !gui.lastButtons.empty()) gui.lastButtons.swap(gui.buttons);
 }
 
 void GUI::Reset() {

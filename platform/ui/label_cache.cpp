@@ -26,6 +26,13 @@ std::map<Key, Entry>& Entries() {
 }
 int Byte(float v) { return static_cast<int>(std::clamp(v, 0.0f, 1.0f) * 255 + 0.5f); }
 
+// A caption is dropped once it has gone this many frames undrawn.
+constexpr int KeptFrames = 300;
+// No frame before this one has a caption to drop: the oldest kept caption's expiry as of the
+// last sweep (drawing a caption again only puts its expiry later). A failed render, whose
+// entry goes at the frame's end, brings it forward.
+int sweepDue = 0;
+
 }  // namespace
 
 Texture* LabelCache::Get(const std::string& text, int pixels, Color color, bool bold) {
@@ -35,22 +42,43 @@ Texture* LabelCache::Get(const std::string& text, int pixels, Color color, bool 
   e.lastFrame = Time::frameCount();
   if (!e.texture) {
     TTF_Font* font = Fonts::Get(Fonts::Default, pixels, bold);
-    if (!font) return nullptr;
     SDL_Color c{static_cast<Uint8>(Byte(color.r)), static_cast<Uint8>(Byte(color.g)), static_cast<Uint8>(Byte(color.b)),
                 255};
-    SDL_Surface* s = TTF_RenderUTF8_Blended(font, text.c_str(), c);
-    if (!s) return nullptr;
-    e.texture = Texture::FromSurface("label", s);
+    SDL_Surface* s = font ? TTF_RenderUTF8_Blended(font, text.c_str(), c) : nullptr;
+    if (s) e.texture = Texture::FromSurface("label", s);
+    if (!e.texture) sweepDue = 0;  // the failed entry goes at this frame's end
   }
   return e.texture.get();
 }
 
-void LabelCache::Sweep() {
+namespace {
+
+// Apart from Sweep, so that the frames before anything can expire pay one test.
+[[gnu::noinline]] void SweepAt(int now) {
   auto& entries = Entries();
-  for (auto it = entries.begin(); it != entries.end();)
-    it = Time::frameCount() - it->second.lastFrame > 300 || !it->second.texture ? entries.erase(it) : std::next(it);
+  int oldest = now;
+  for (auto it = entries.begin(); it != entries.end();) {
+    if (now - it->second.lastFrame > KeptFrames || !it->second.texture) {
+      it = entries.erase(it);
+      continue;
+    }
+    oldest = std::min(oldest, it->second.lastFrame);
+    ++it;
+  }
+  sweepDue = oldest + KeptFrames + 1;
 }
 
-void LabelCache::Clear() { Entries().clear(); }
+}  // namespace
+
+void LabelCache::Sweep() {
+  if (const int now = Time::frameCount(); now >= sweepDue) SweepAt(now);
+}
+
+size_t LabelCache::Size() { return Entries().size(); }
+
+void LabelCache::Clear() {
+  Entries().clear();
+  sweepDue = 0;
+}
 
 }  // namespace tf

@@ -28,9 +28,6 @@ using Lock = std::lock_guard<std::recursive_mutex>;
 float Now() { return static_cast<float>(tf::Time::timeAnyThread()); }
 const char* TrueFalse(bool v) { return v ? "True" : "False"; }
 
-// Kept by the units as they change, so that readers every frame take no lock.
-std::atomic<bool> bannerShowing{false};
-
 // Each initialised network in priority order, with its unit of type T (skipped when absent).
 template <class T, class Fn>
 bool FirstInitialised(Fn&& fn) {
@@ -123,13 +120,11 @@ void AdsManager::ShowBanner() {
   chosen->ShowBanner();
 }
 
-bool AdsManager::IsBannerShowing() { return bannerShowing.load(std::memory_order_acquire); }
-
 void AdsManager::BannerShowingMayHaveChanged() {
   Lock lock(AdsLock());
   const bool showing =
       FirstInitialised<BannerAdUnit>([](BannerAdUnit& unit, size_t) { return unit.IsBannerActive(); });
-  bannerShowing.store(showing, std::memory_order_release);
+  bannerShowing_.store(showing, std::memory_order_release);
 }
 
 void AdsManager::HideBanner() {
@@ -268,7 +263,7 @@ void AdsManager::Reset() {
   Lock lock(AdsLock());
   adNetworks.clear();
   TestAds = BannerStatus = MRecStatus = BannerWasActive = MRecWasActive = flag = false;
-  bannerShowing.store(false, std::memory_order_release);
+  bannerShowing_.store(false, std::memory_order_release);
   InterstitialTimer = 0;
   AppOpenTimer = 10;
 }

@@ -9,6 +9,7 @@
 // change (BannerShowingMayHaveChanged) and read without the lock, since the game reads it often.
 // Game time ("now") is the engine's scaled time since start, as published for the current frame.
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
@@ -39,8 +40,8 @@ class AdsManager {
   static void HideBanner();
   static void DestroyBanner();
   /// Whether some network's banner is on screen now (shown and not hidden or failed since).
-  /// Takes no lock. Any thread.
-  static bool IsBannerShowing();
+  /// One atomic read, inline, for the frame's checks. Any thread.
+  static bool IsBannerShowing() { return bannerShowing_.load(std::memory_order_acquire); }
   /// Takes IsBannerShowing() afresh from the networks' units; called with AdsLock() held by
   /// whatever changed a banner unit's state or a network's start-up. Any thread.
   static void BannerShowingMayHaveChanged();
@@ -69,6 +70,11 @@ class AdsManager {
   static int NextInterstitialDelay();
   /// Back to the process-start state with no networks (tests and a fresh engine run). Main thread.
   static void Reset();
+
+ private:
+  // Kept by the units as they change (BannerShowingMayHaveChanged), so that readers every frame
+  // take no lock.
+  static inline std::atomic<bool> bannerShowing_{false};
 };
 
 }  // namespace Monetization

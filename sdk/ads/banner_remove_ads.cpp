@@ -12,6 +12,7 @@ namespace Monetization {
 void BannerRemoveAds::Start() { tf::DontDestroyOnLoad(&gameObject()); }
 
 void BannerRemoveAds::OnEnable() {
+  applied_ = Unknown;  // whatever changed while it was disabled is caught up on the next frame
   token_ = MonetizationServices::Ads::OnBannerVisible().Subscribe([this](bool value) { SetActiveBanner(value); });
 }
 
@@ -19,13 +20,20 @@ void BannerRemoveAds::OnDisable() { MonetizationServices::Ads::OnBannerVisible()
 
 // A banner comes and goes on the networks' own time (a late load, a failed refresh, an app-open
 // ad hiding it), so the background follows what is on screen frame by frame; the ads manager
-// keeps that in one flag as the units change, so a frame reads it without taking the ads lock.
-void BannerRemoveAds::Update() { Follow(); }
+// keeps that in one flag as the units change, so a frame reads it without taking the ads lock,
+// and a frame where the answer is the one already applied touches nothing else.
+void BannerRemoveAds::Update() {
+  if ((wanted_ && AdsManager::IsBannerShowing() ? Shown : Hidden) != applied_) Follow();
+}
 
 void BannerRemoveAds::Follow() {
-  if (!bannerObject) return;
   const bool show = wanted_ && AdsManager::IsBannerShowing();
+  if (!bannerObject) {
+    applied_ = Unknown;  // it may be assigned later
+    return;
+  }
   if (bannerObject->activeSelf() != show) bannerObject->SetActive(show);
+  applied_ = show ? Shown : Hidden;
 }
 
 void BannerRemoveAds::SetActiveBanner(bool value) {

@@ -20,11 +20,16 @@ class BannerRemoveAds : public tf::Behaviour {
   void SetActiveBanner(bool value);
 
  private:
-  /// The background as the wish and the banner on screen now say. Main thread.
-  void Follow();
+  /// The background as the wish and the banner on screen now say; out of line, so that the
+  /// frames with nothing to change stay a test. Main thread.
+  [[gnu::noinline]] void Follow();
+
+  enum Applied : unsigned char { Unknown, Hidden, Shown };
 
   int token_ = 0;
   bool wanted_ = false;
+  /// What Follow last gave the background; the background is this behaviour's to show and hide.
+  Applied applied_ = Unknown;
 };
 
 }  // namespace Monetization

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/engine/application.h"
@@ -135,6 +137,100 @@ TEST_F(EngineFrameTest, APausedFrameRunsOnlyWhatCoversTheGameBesidesEventsDrawin
   Frames(1);
   journal = nullptr;
   EXPECT_NE(std::find(got.begin(), got.end(), "game.delayed call"), got.end()) << "the game goes on after the pause";
+}
+
+// A module that sleeps whenever it finds no work, as a stand-in's queue or a player would; work
+// comes from the test, from another module's turn or from another thread, each followed by a
+// wake. It writes to its own log, so the other tests' phase lists stay as they are.
+Strings* sleeperLog = nullptr;
+class Sleeper : public EngineModule {
+ public:
+  Sleeper(int order, const char* name) : EngineModule(order, PhasesOf<Sleeper>()), name_(name) {}
+  void Tweens() override {
+    if (work_.load() == 0) return SleepIfIdle([this] { return work_.load() == 0; });
+    work_.fetch_sub(1);
+    Log(" works");
+    if (then) then->Give();
+  }
+  void EndOfFrame() override { Log(" end"); }
+  void Give() {
+    work_.fetch_add(1);
+    Wake();
+  }
+  int work() const { return work_.load(); }
+  Sleeper* then = nullptr;  // given work by each of this module's turns
+
+ private:
+  void Log(const char* what) {
+    if (sleeperLog) sleeperLog->push_back(name_ + what);
+  }
+  std::string name_;
+  std::atomic<int> work_{0};
+};
+Sleeper early(-20, "early"), late(20, "late");
+
+class SleepingModuleTest : public testing::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    early.then = late.then = nullptr;
+    Frames(1);  // both find nothing to do and sleep
+  }
+  void TearDown() override {
+    sleeperLog = nullptr;
+    EngineTest::TearDown();
+  }
+  Strings Frame() {
+    Strings got;
+    sleeperLog = &got;
+    Frames(1);
+    sleeperLog = nullptr;
+    return got;
+  }
+};
+
+TEST_F(SleepingModuleTest, ASleepingModuleMissesAllItsPhasesUntilWoken) {
+  EXPECT_FALSE(early.IsAwake());
+  EXPECT_EQ(Frame(), Strings{}) << "not even its end of frame";
+  late.Give();
+  EXPECT_TRUE(late.IsAwake());
+  EXPECT_EQ(Frame(), (Strings{"late works", "late end"}));
+  EXPECT_EQ(Frame(), Strings{}) << "out of work, it sleeps again";
+  EXPECT_FALSE(late.IsAwake());
+}
+
+TEST_F(SleepingModuleTest, AWakeDuringAPhaseReachesOnlyTurnsStillToCome) {
+  early.then = &late;
+  early.Give();
+  EXPECT_EQ(Frame(), (Strings{"early works", "late works", "early end", "late end"}))
+      << "woken by an earlier module, the later one takes its turn in the same phase";
+  early.then = nullptr;
+  late.then = &early;
+  late.Give();
+  EXPECT_EQ(Frame(), (Strings{"late works", "early end", "late end"}));
+  EXPECT_EQ(Frame(), (Strings{"early works", "early end"})) << "its turn in that phase had passed";
+}
+
+TEST_F(SleepingModuleTest, NoWakeFromAnotherThreadIsLost) {
+  // Work arrives while the module keeps falling asleep on the main thread; a wake lost between
+  // its last look and its sleep would leave work behind for good.
+  constexpr int Items = 2000;
+  std::atomic<bool> done{false};
+  std::thread giver([&] {
+    for (int i = 0; i < Items; ++i) late.Give();
+    done = true;
+  });
+  while (!done) Frames(1);
+  giver.join();
+  for (int i = 0; i < Items && late.work() > 0; ++i) Frames(1);
+  EXPECT_EQ(late.work(), 0);
+}
+
+TEST_F(SleepingModuleTest, InitializeWakesEveryModule) {
+  ASSERT_FALSE(late.IsAwake());
+  Engine::Initialize({});
+  EXPECT_TRUE(late.IsAwake());
+  EXPECT_TRUE(early.IsAwake());
 }
 
 TEST_F(EngineFrameTest, WindowClockStartsWithTheFirstFrameNotBeforeTheBoot) {

@@ -217,6 +217,80 @@ TEST_F(LifecycleTest, AnUpdateThatChangesALaterBehaviourTakesEffectInTheSamePass
   }
 }
 
+// The engine calls a type's own overrider without a virtual lookup, so it must pick the one the
+// object's class really has, however the object was made.
+class UpdatesAsBase : public Behaviour {
+ public:
+  void Update() override { journal.push_back(name() + ".base"); }
+};
+class InheritsUpdate : public UpdatesAsBase {
+ public:
+  void LateUpdate() override { journal.push_back(name() + ".late"); }
+};
+class OverridesAgain : public UpdatesAsBase {
+ public:
+  void Update() override { journal.push_back(name() + ".derived"); }
+};
+TF_REGISTER(InheritsUpdate, "TestInheritsUpdate") { type.Base<Behaviour>(); }
+TF_REGISTER(OverridesAgain, "TestOverridesAgain") { type.Base<Behaviour>(); }
+
+TEST_F(LifecycleTest, EachBehaviourGetsItsOwnClassesHooksWhetherAddedByTypeOrByName) {
+  GameObject::Create("a")->AddComponent<InheritsUpdate>();
+  GameObject::Create("b")->AddComponent<OverridesAgain>();
+  GameObject::Create("c")->AddComponent("TestInheritsUpdate");
+  GameObject::Create("d")->AddComponent("TestOverridesAgain");
+  GameObject::Create("e")->AddComponent<UpdatesAsBase>();
+  Frames(1);
+  EXPECT_EQ(Take(), (Strings{"a.base", "b.derived", "c.base", "d.derived", "e.base", "a.late", "c.late"}));
+}
+
+// Whether each behaviour runs is kept as bits, 64 to a word; removing behaviours closes up the
+// list and must carry every survivor's state along, across words.
+TEST_F(LifecycleTest, UpdatesFollowEachBehavioursStateAfterTheListClosesUp) {
+  constexpr int Count = 150;
+  std::vector<Recorder*> all;
+  for (int i = 0; i < Count; ++i) {
+    all.push_back(GameObject::Create("b" + std::to_string(i))->AddComponent<Recorder>());
+    all.back()->recordUpdates = true;
+  }
+  Frames(1);
+  for (int i = 0; i < Count; ++i) {
+    if (i % 5 == 0)
+      Destroy(&all[i]->gameObject());
+    else if (i % 3 == 0)
+      all[i]->SetEnabled(false);
+  }
+  Frames(1);
+  Take();
+  all[3]->SetEnabled(true);  // switched back on after the list has closed up
+  Frames(1);
+  Strings expected;
+  for (int i = 0; i < Count; ++i)
+    if (i % 5 != 0 && (i % 3 != 0 || i == 3)) expected.push_back("b" + std::to_string(i) + ".Update");
+  Strings updates;
+  for (const std::string& line : Take())
+    if (line.ends_with(".Update")) updates.push_back(line);
+  EXPECT_EQ(updates, expected);
+}
+
+TEST_F(LifecycleTest, ADelayedDestroyKeepsItsTimeWhileOtherDestructionsComeAndGo) {
+  Ref<GameObject> later(GameObject::Create("later"));
+  Destroy(later.get(), 0.5f);
+  Ref<GameObject> soon(GameObject::Create("soon"));
+  Destroy(soon.get(), 0.1f);
+  Recorder* part = GameObject::Create("host")->AddComponent<Recorder>();
+  Frames(1);
+  Destroy(part);
+  RunFor(0.2);
+  EXPECT_FALSE(soon);
+  EXPECT_TRUE(later);
+  Destroy(later.get(), 0.6f);  // a second, later time does not put the first off
+  RunFor(0.25);
+  EXPECT_TRUE(later);
+  RunFor(0.1);
+  EXPECT_FALSE(later);
+}
+
 TEST_F(LifecycleTest, AStartThatDestroysALaterWaitingBehaviourAtOnceSkipsIt) {
   class Destroyer : public Behaviour {
    public:

@@ -44,6 +44,11 @@ class Runner : public Behaviour {
     steps.push_back("never");
   }
   void Ping() { steps.push_back("ping@" + std::to_string(Time::frameCount())); }
+  // Notes the frame it resumed in, after `seconds` of game or unscaled time.
+  Sequence Wait(const char* name, float seconds, bool realtime) {
+    co_await (realtime ? WaitRealtime(seconds) : WaitSeconds(seconds));
+    steps.push_back(std::string(name) + "@" + std::to_string(Time::frameCount()));
+  }
   void CancelOther() {
     steps.push_back("cancel");
     other->CancelInvoke();
@@ -157,6 +162,35 @@ TEST_F(SequenceTest, StopSequenceEndsOnlyThatOne) {
   runner->StopSequence(first);
   Frames(1);
   EXPECT_EQ(steps, (Strings{"outer begin", "inner"}));
+}
+
+// Frames skip the sequence pass until the earliest wait can be over; each wait must still end in
+// the first frame that reaches its time, whatever the others waiting beside it do.
+TEST_F(SequenceTest, EachWaitEndsInTheFirstFrameThatReachesItWhateverWaitsBesideIt) {
+  struct Case {
+    const char* name;
+    float seconds;
+    bool realtime;
+    int frame;  // the frame it ends in; -1: stopped first
+  };
+  // Frame n has seen n / 60 s of unscaled time and (n + 1) / 60 s of game time.
+  const Case cases[] = {{"short", 0.1f, false, 5}, {"stopped", 0.05f, false, -1}, {"real", 0.25f, true, 15},
+                        {"long", 1.0f, false, 59}, {"zero", 0.0f, false, 1}};
+  Runner* stopper = GameObject::Create("stopper")->AddComponent<Runner>();
+  for (const Case& c : cases) {
+    Runner* owner = c.frame < 0 ? stopper : runner;
+    owner->StartSequence(owner->Wait(c.name, c.seconds, c.realtime));
+  }
+  Time::SetTimeScale(2);
+  Frames(1);
+  Time::SetTimeScale(1);  // the first frame counts twice on the game clock only
+  stopper->StopAllSequences();
+  Frames(70);
+  Strings expected;
+  for (int frame = 0; frame <= 71; ++frame)
+    for (const Case& c : cases)
+      if (c.frame == frame) expected.push_back(std::string(c.name) + "@" + std::to_string(c.frame));
+  EXPECT_EQ(steps, expected);
 }
 
 class DelayedCallTest : public SequenceTest {};

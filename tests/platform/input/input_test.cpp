@@ -144,6 +144,34 @@ TEST_F(InputTest, ButtonEdgesLastOneFrameAndTouchCountsFingers) {
   EXPECT_EQ(Input::touchCount(), 0);
 }
 
+// Readers of the pointer skip their work while the version stays put, so it must move on with
+// every change they could see (button edges ending included) and only then.
+TEST_F(InputTest, PointerVersionMovesOnExactlyWhenThePointerChanges) {
+  struct Step {
+    const char* what;
+    std::vector<PointerEvent> fed;
+    bool changes;
+  };
+  const Step steps[] = {
+      {"an idle frame", {}, false},
+      {"a move", {{PointerPhase::Move, {50, 60}}}, true},
+      {"a press", {{PointerPhase::Down, {50, 60}, 3}}, true},
+      {"the frame the press edge ends", {}, true},
+      {"held still", {}, false},
+      {"a second finger, which only counts", {{PointerPhase::Down, {400, 400}, 4}}, false},
+      {"the pressing finger lifts", {{PointerPhase::Up, {55, 65}, 3}}, true},
+      {"the frame the release edge ends", {}, true},
+      {"a release with nothing held", {{PointerPhase::Up, {70, 70}}}, false},
+  };
+  Frames(1);
+  for (const Step& step : steps) {
+    const std::uint64_t before = Input::pointerVersion();
+    for (const PointerEvent& e : step.fed) Input::Feed(e);
+    Frames(1);
+    EXPECT_EQ(Input::pointerVersion() != before, step.changes) << step.what;
+  }
+}
+
 TEST_F(InputTest, SdlEventsMapToTheBottomLeftOriginAndSkipSynthesisedMouse) {
   SDL_Event e{};
   e.type = SDL_MOUSEBUTTONDOWN;

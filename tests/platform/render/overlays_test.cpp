@@ -44,11 +44,14 @@ TEST_F(OverlaysTest, PassesRunByOrderEqualOrdersAsAddedAndPaintersOnlyWithATarge
   Add("toast", Overlays::ToastOrder);
   Add("ad", 500, {}, true);
   Add("canvas", Overlays::CanvasOrder);
+  Add("strip", 500);
   Add("review", 500, {}, true);
   Add("gui", Overlays::GuiOrder);
-  EXPECT_EQ(Run(true), (std::vector<std::string>{"canvas", "gui", "ad", "review", "toast"}));
-  EXPECT_EQ(Run(false), (std::vector<std::string>{"canvas", "gui", "toast"}));
-  EXPECT_EQ(Run(true), (std::vector<std::string>{"canvas", "gui", "ad", "review", "toast"}));
+  Add("backdrop", Overlays::CanvasOrder - 1, {}, true);
+  const std::vector<std::string> all{"backdrop", "canvas", "gui", "ad", "strip", "review", "toast"};
+  EXPECT_EQ(Run(true), all);
+  EXPECT_EQ(Run(false), (std::vector<std::string>{"canvas", "gui", "strip", "toast"}));
+  EXPECT_EQ(Run(true), all);
 }
 
 // A pass may change the list while the passes run: what it removes stops at once, itself and
@@ -57,18 +60,22 @@ TEST_F(OverlaysTest, PassesAddedOrRemovedByARunningPass) {
   std::uint64_t later = 0, self = 0;
   bool changed = false;
   Add("first", 0);
+  std::uint64_t laterPainter = 0;
   self = Add("changer", 1, [&] {
     if (changed) return;
     changed = true;
     Overlays::Remove(self);
     Overlays::Remove(later);
+    Overlays::Remove(laterPainter);
     Add("before", -1);
     Add("after", 5);
+    Add("painted after", 5, {}, true);
   });
   later = Add("later", 2);
+  laterPainter = Add("later painter", 2, {}, true);
   Add("last", 3);
   EXPECT_EQ(Run(), (std::vector<std::string>{"first", "changer", "last"}));
-  EXPECT_EQ(Run(), (std::vector<std::string>{"before", "first", "last", "after"}));
+  EXPECT_EQ(Run(), (std::vector<std::string>{"before", "first", "last", "after", "painted after"}));
 }
 
 TEST_F(OverlaysTest, APassThatThrowsIsLoggedAndTheOthersStillRun) {

@@ -51,6 +51,7 @@ class JournalPathTest : public testing::EngineTest {
                     const fs::path& logCopy) {
     ASSERT_TRUE(Journal::Open(at));
     for (const std::string& name : names) Journal::Append("AdMob", "Show", name);
+    Journal::Flush();
     ASSERT_GT(fs::file_size(WithSuffix(at, "-wal")), 0u);
     fs::copy_file(at, fileCopy, fs::copy_options::overwrite_existing);
     fs::copy_file(WithSuffix(at, "-wal"), logCopy, fs::copy_options::overwrite_existing);

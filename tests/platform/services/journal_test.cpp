@@ -9,6 +9,8 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "platform/services/journal_command.h"
 #include "platform/services/journal_text.h"
@@ -85,6 +87,46 @@ TEST_F(JournalTest, MemoryKeepsOnlyTheNewestRowsWhileTheFileKeepsThemAll) {
   ASSERT_TRUE(Journal::ReadFile(file, {}, rows));
   ASSERT_EQ(rows.size(), Journal::RowsInMemory + extra);
   EXPECT_EQ(rows.front().name, "e0");
+}
+
+// The file is written by the journal's own thread: rows recorded from many threads at once reach
+// it in the order of their sequence numbers, as they are in memory, and a flush waits for them
+// without closing the journal.
+TEST_F(JournalTest, RowsFromManyThreadsReachTheFileInTheirOrderOnceFlushed) {
+  Journal::Clear();
+  ASSERT_TRUE(Journal::Open(file));
+  constexpr int Threads = 4, Rows = 200;
+  std::vector<std::thread> threads;
+  for (int t = 0; t < Threads; ++t)
+    threads.emplace_back([t] {
+      for (int i = 0; i < Rows; ++i)
+        Journal::Append("Svc" + std::to_string(t), "Call", std::to_string(i), {{"t", t}, {"i", i}});
+    });
+  for (std::thread& thread : threads) thread.join();
+  Journal::Flush();
+
+  const std::vector<JournalEntry> memory = Journal::Entries();
+  std::vector<JournalEntry> stored;
+  ASSERT_TRUE(Journal::ReadFile(file, {}, stored));
+  ASSERT_EQ(stored.size(), memory.size());
+  ASSERT_EQ(stored.size(), static_cast<size_t>(Threads * Rows));
+  std::vector<int> nextOf(Threads, 0);
+  for (size_t k = 0; k < stored.size(); ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_EQ(stored[k].service, memory[k].service);
+    EXPECT_EQ(stored[k].name, memory[k].name);
+    EXPECT_EQ(stored[k].payload, memory[k].payload);
+    EXPECT_EQ(stored[k].wallTime, memory[k].wallTime);
+    const int t = stored[k].payload["t"];
+    EXPECT_EQ(stored[k].payload["i"], nextOf[t]++) << "each thread's rows in the order it recorded them";
+  }
+  // Rows recorded after the flush are still written, by the close at the latest.
+  Journal::Append("AdMob", "Show", "last");
+  Journal::Close();
+  stored.clear();
+  ASSERT_TRUE(Journal::ReadFile(file, {}, stored));
+  ASSERT_EQ(stored.size(), static_cast<size_t>(Threads * Rows + 1));
+  EXPECT_EQ(stored.back().name, "last");
 }
 
 TEST_F(JournalTest, RowsWrittenByAnotherHandPrintWithoutFailing) {

@@ -38,6 +38,22 @@ TEST_F(ServiceSettingsTest, NumbersATypeCannotHoldReadAsTheFallback) {
   EXPECT_EQ(ServiceSettings::Value<double>("/ads/huge", 0.0), 1e20);
 }
 
+// Settings are found as a JSON pointer finds them, whichever way the pointer is written.
+TEST_F(ServiceSettingsTest, PointersReadWhatTheyPointAt) {
+  LoadText(R"({"ads": {"fill": 0.5, "": {"x": 3}, "a/b": 4, "m~n": 5, "list": [10, 20], "n": 1},
+              "": 6})");
+  const struct {
+    const char* pointer;
+    int value;  // -1: absent, the fallback
+  } cases[] = {
+      {"/ads/n", 1},      {"/ads//x", 3},     {"/ads/a~1b", 4},   {"/ads/m~0n", 5},  {"/ads/list/1", 20},
+      {"/", 6},           {"/ads/none", -1},  {"/none/n", -1},    {"/ads/n/x", -1},  {"/ads/list/5", -1},
+      {"/ads/fill/x", -1}, {"/ads/", -1},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ServiceSettings::Value<int>(c.pointer, -1), c.value) << c.pointer;
+  EXPECT_EQ(ServiceSettings::Value<double>("/ads/fill", 0.0), 0.5);
+}
+
 TEST_F(ServiceSettingsTest, ASectionOfTheWrongTypeGivesWayToTheCommandLine) {
   LoadText(R"({"privacy": 1, "network": {"offline": false}})");
   ServiceSettings::Override("/privacy/autoAccept", true);

@@ -46,6 +46,33 @@ TEST_F(TweenTest, RunsAfterUpdateAndBeforeLateUpdate) {
   EXPECT_NEAR(w->seenInLateUpdate[1], 2, 1e-4);
 }
 
+// With no tween running the tween phase is idle; the first tween after a stretch of that,
+// started between frames or from an Update, steps in that very frame's tween phase.
+TEST_F(TweenTest, TheFirstTweenAfterIdleFramesStepsInItsOwnFrame) {
+  Transform& t = Make();
+  auto* w = t.gameObject().AddComponent<Watcher>();
+  Frames(3);
+  Tweens::LocalMoveX(t, 60, 1).SetEase(Ease::Linear);
+  Frames(1);
+  EXPECT_NEAR(X(t), 1, 1e-4);
+  Frames(59);
+  EXPECT_FLOAT_EQ(X(t), 60);
+
+  Frames(3);
+  struct StartInUpdate : Behaviour {
+    void Update() override {
+      if (!started) Tweens::LocalMoveX(transform(), 0, 1).SetEase(Ease::Linear);
+      started = true;
+    }
+    bool started = false;
+  };
+  t.gameObject().AddComponent<StartInUpdate>();
+  w->seenInLateUpdate.clear();
+  Frames(1);
+  ASSERT_EQ(w->seenInLateUpdate.size(), 1u);
+  EXPECT_NEAR(w->seenInLateUpdate[0], 59, 1e-3);
+}
+
 TEST_F(TweenTest, DefaultEaseIsOutQuadAndCanBeChangedForLaterTweens) {
   Transform& a = Make("a");
   Transform& b = Make("b");

@@ -113,6 +113,19 @@ TEST_F(AdsBehavioursTest, BannerBackgroundShowsWhileTheGameWantsABannerAndOneIsU
   EXPECT_FALSE(background->activeSelf()) << "a change made while it was disabled is caught up";
 }
 
+// The background is put right on the first frame it is known, whatever it was authored as, even
+// when it is assigned only after the behaviour was enabled.
+TEST_F(AdsBehavioursTest, BannerBackgroundAssignedLateIsPutRightOnTheNextFrame) {
+  auto* background = tf::GameObject::Create("banner_bg");
+  auto* holder = tf::GameObject::Create("banner_holder");
+  auto* behaviour = holder->AddComponent<BannerRemoveAds>();
+  Frames(2);
+  ASSERT_TRUE(background->activeSelf());
+  behaviour->bannerObject = background;
+  Frames(1);
+  EXPECT_FALSE(background->activeSelf()) << "no banner is wanted";
+}
+
 TEST_F(AdsBehavioursTest, BannerBackgroundWithoutItsObjectLogsAndCarriesOn) {
   auto* holder = tf::GameObject::Create("banner_holder");
   holder->AddComponent<BannerRemoveAds>();
