@@ -5,6 +5,7 @@
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -26,6 +27,8 @@ struct DeviceLogSink {
   std::shared_ptr<spdlog::logger> fileLogger;  // file only
   std::shared_ptr<spdlog::sinks::stderr_color_sink_mt> console;
   std::filesystem::path openedFor;
+  // The folder setting seen when the files were last checked against it.
+  std::uint64_t checkedSets = 0;
   bool opened = false;
   std::vector<DeviceLogCapture*> captures;
   std::unordered_set<std::string> consoleErrors;  // SDK errors the console has shown this run
@@ -38,7 +41,11 @@ struct DeviceLogSink {
   // The file follows the data directory, which the app sets once it has parsed its options;
   // a change (tests give each case its own folder) reopens the log there.
   void EnsureLogger() {
-    const std::filesystem::path& dir = Application::persistentDataPath();  // every line: no copy
+    // Every line: the folder is compared only once it has been set again.
+    const std::uint64_t sets = Application::persistentDataPathSets();
+    if (opened && sets == checkedSets) return;
+    checkedSets = sets;
+    const std::filesystem::path& dir = Application::persistentDataPath();
     if (opened && dir == openedFor) return;
     console = std::make_shared<spdlog::sinks::stderr_color_sink_mt>();
     std::vector<spdlog::sink_ptr> sinks{console};

@@ -46,6 +46,8 @@ Vector3 MoveTowards(Vector3 from, Vector3 to, float maxStep) {
 void ObjDragger::OnEnable() { Bind(); }
 
 bool ObjDragger::Bind() {
+  // Bound once, a drag frame only confirms it.
+  if (DraggerJoint && DraggerLine && _cam && _rb) return true;
   // A draggable added at run time, or one enabled before the game scene had its handle,
   // binds on its first use instead.
   if (!DraggerJoint || !DraggerLine) {

@@ -57,16 +57,39 @@ void GoalSink::OnTriggerExit2D(tf::Collider2D& other) {
   held_.erase(it);
 }
 
+namespace {
+
+// Changes whenever `t` or any of its parents moves or is reparented: versions come from one
+// counter shared by all transforms, so the newest along a chain only ever grows.
+std::uint64_t ChainVersion(const tf::Transform& t) {
+  std::uint64_t newest = 0;
+  for (const tf::Transform* p = &t; p; p = p->parent()) newest = std::max(newest, p->version());
+  return newest;
+}
+
+}  // namespace
+
 void GoalSink::Update() {
+  if (!held_.empty()) Settle();  // most of a level, nothing has been taken in yet: one test
+}
+
+void GoalSink::Settle() {
   std::erase_if(held_, [](const Held& h) { return !h.item; });
-  for (const Held& held : held_) {
+  const std::uint64_t goalVersion = ChainVersion(transform());
+  for (Held& held : held_) {
     tf::GameObject& item = *held.item;
     // The finger wins: an item is only put in its place once it has been let go.
     if (held.dragger && held.dragger->Dragg) continue;
+    // An item that rests in its slot stays there until it or the goal moves.
+    const std::uint64_t poses = std::max(ChainVersion(item.transform()), goalVersion);
+    if (poses == held.restingAt) continue;
     const tf::Vector3 from = item.transform().position();
     tf::Vector3 to = SlotPosition(held.slot);
     to.z = from.z;
-    if (from == to) continue;
+    if (from == to) {
+      held.restingAt = poses;
+      continue;
+    }
     if (held.body) held.body->SetVelocity({0, 0});
     item.transform().SetPosition(tf::Vector3::MoveTowards(from, to, settleSpeed * tf::Time::deltaTime()));
   }

@@ -8,6 +8,7 @@
 // trigger is solid and of its arrival size again. Draw the goal's front (a rim) in front of
 // the item's sorting order so that what is inside is seen inside.
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/engine/component.h"
@@ -52,7 +53,12 @@ class GoalSink : public tf::Behaviour {
     tf::Tween resize;
     tf::Ref<ObjDragger> dragger;  // the item's own, looked up once on arrival
     tf::Ref<tf::Rigidbody2D> body;
+    /// The newest transform version of the item's and the goal's chains when the item was last
+    /// found resting in its slot; 0 while it is on its way.
+    std::uint64_t restingAt = 0;
   };
+  /// Update's work while something is held; out of line, so that an empty sink pays one test.
+  [[gnu::noinline]] void Settle();
   void Add(tf::GameObject& item);
   void Release(Held& held);
   int FreeSlot() const;

@@ -38,9 +38,23 @@ void OpenChips::TearStep(float amount) {
 }
 
 void OpenChips::Show(float normalizedTime) {
-  if (!openPackAnim) return;
+  if (!openPackAnim || StillShows(normalizedTime)) return;
   openPackAnim->Play(animationName, 0, normalizedTime);
   openPackAnim->SetSpeed(0);
+  shownOn_ = openPackAnim;
+  shownAt_ = normalizedTime;
+  shownClipTime_ = openPackAnim->normalizedTime();
+}
+
+// A packet pinned fully open (or held still) would play the same frozen frame every frame. The
+// animator's own frame keeps showing that pose, so playing again is due only when something
+// moved it: another state, its clock (a transition back into the state), a speed or a pause of
+// the animator, which then shows no pose of its own.
+bool OpenChips::StillShows(float normalizedTime) const {
+  const tf::Animator& animator = *openPackAnim;
+  return normalizedTime == shownAt_ && &animator == shownOn_.get() && animator.speed == 0 &&
+         animator.isActiveAndEnabled() && animator.IsInState(animationName) &&
+         animator.normalizedTime() == shownClipTime_;
 }
 
 void OpenChips::gameEnd() {

@@ -36,4 +36,11 @@ class OpenChips : public JointForceReader {
   void TearStep(float amount);
   /// Shows the tear at `normalizedTime` of its clip, frozen there.
   void Show(float normalizedTime);
+  /// Whether the animator still shows the tear frozen where the last Show put it.
+  bool StillShows(float normalizedTime) const;
+
+  // What the last Show asked for and what the animator reported right after it.
+  tf::Ref<tf::Animator> shownOn_;
+  float shownAt_ = -1;
+  float shownClipTime_ = -1;
 };

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "game/flow/level_manager.h"
 #include "game/flow/main_controller.h"
 #include "game/mechanics/drag/blush_on_drag.h"
@@ -8,7 +11,9 @@
 #include "game/mechanics/drag/obj_dragger.h"
 #include "game/mechanics/drag/skin_col_check.h"
 #include "platform/audio/audio_source.h"
+#include "platform/engine/camera.h"
 #include "platform/engine/game_object.h"
+#include "platform/input/input.h"
 #include "platform/engine/lifecycle.h"
 #include "platform/physics/collider_2d.h"
 #include "platform/physics/joint_2d.h"
@@ -86,6 +91,50 @@ TEST_F(DragTest, HandleStepIsBoundedBySpeed) {
   Frames(1);
   Vector3 after = dragger->transform().position();
   EXPECT_NEAR((after - before).Magnitude(), 6.0f / 60.0f, 1e-4f);
+}
+
+// A finger held still points at another place in the world once the view changes under it:
+// the handle chases where the finger is now.
+TEST_F(DragTest, AStillFingerIsFollowedWhenTheViewUnderItChanges) {
+  struct Case {
+    const char* name;
+    std::function<void(Camera&)> change;
+  };
+  const std::vector<Case> cases{
+      {"the camera moves", [](Camera& c) { c.transform().Translate({1, 0.5f, 0}); }},
+      {"what carries the camera moves",
+       [](Camera& c) {
+         GameObject* rig = GameObject::Create("Rig");
+         c.transform().SetParent(&rig->transform());
+         rig->transform().SetPosition({-1, 0.5f, 0});
+       }},
+      {"the camera zooms", [](Camera& c) { c.orthographicSize = 9; }},
+      {"the screen turns", [](Camera&) { Screen::SetSize(Screen::height(), Screen::width()); }},
+  };
+  const int width = Screen::width(), height = Screen::height();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ObjDragger* box = MakeDraggable("Box", {0.5f, 0.5f});
+    Frames(1);
+    Press({0.5f, 0.5f});
+    RunFor(0.5);
+    Camera& camera = *Camera::main();
+    c.change(camera);
+    RunFor(2.0);
+    Vector3 pointer = camera.ScreenToWorldPoint(Input::mousePosition());
+    EXPECT_GT((pointer - Vector3{0.5f, 0.5f, 0}).Magnitude(), 0.1f) << "the change moves the finger's point";
+    Vector3 handle = dragger->transform().position();
+    EXPECT_NEAR(handle.x, pointer.x, 1e-3f);
+    EXPECT_NEAR(handle.y, pointer.y, 1e-3f);
+    Release({0.5f, 0.5f});
+    Frames(1);
+    Destroy(&box->gameObject());
+    camera.transform().SetParent(nullptr);
+    camera.transform().SetPosition({0, 0, -10});
+    camera.orthographicSize = 11;
+    Screen::SetSize(width, height);
+    Frames(1);
+  }
 }
 
 TEST_F(DragTest, PressWhileAPanelIsOpenDoesNothing) {

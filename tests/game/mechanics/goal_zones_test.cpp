@@ -407,6 +407,47 @@ TEST_P(GoalSinkTest, AnItemLeavingTheGoalIsSolidAndFullSizeAgain) {
   EXPECT_NEAR(item->transform().position().y, 3.0f, 1e-3f) << "no longer drawn back to a slot";
 }
 
+// A resting item is put back in its slot whenever it or the goal, or what carries the goal,
+// moves afterwards; its slot is where the goal is now, not where it was when the item settled.
+TEST_P(GoalSinkTest, ARestingItemFollowsItsSlotWhenItOrTheGoalMoves) {
+  struct Case {
+    const char* name;
+    Vector2 goalAt;  // where the goal ends up
+    std::function<void(GameObject& shelf, GameObject& goal, GameObject& item)> move;
+  };
+  const std::vector<Case> cases{
+      {"the goal", {0.2f, 0.1f}, [](GameObject&, GameObject& goal, GameObject&) {
+         goal.transform().SetPosition({0.2f, 0.1f, 0});
+       }},
+      {"what carries the goal", {-0.2f, 0.1f}, [](GameObject& shelf, GameObject&, GameObject&) {
+         shelf.transform().SetPosition({-0.2f, 0.1f, 0});
+       }},
+      {"the item", {0, 0}, [](GameObject&, GameObject&, GameObject& item) {
+         item.transform().SetPosition({-0.3f, 0.1f, 0});
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameObject* shelf = GameObject::Create("Shelf");
+    GoalSink* sink = MakeSinkZone();
+    sink->transform().SetParent(&shelf->transform());
+    GameObject* item = MakeItem(GetParam().itemTag, {0, 3});
+    Frames(1);
+    MoveInto(item);
+    RunFor(0.5);
+    ASSERT_NEAR(item->transform().position().x, -0.5f, 1e-3f);
+
+    c.move(*shelf, sink->gameObject(), *item);
+    RunFor(0.5);
+    ASSERT_TRUE(sink->Holds(*item));
+    EXPECT_NEAR(item->transform().position().x, c.goalAt.x - 0.5f, 1e-3f);
+    EXPECT_NEAR(item->transform().position().y, c.goalAt.y - 0.2f, 1e-3f);
+    Destroy(shelf);
+    Destroy(item);
+    Frames(1);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(CountingGoals, GoalSinkTest,
                          ::testing::Values(SinkCase{"FinalCol", "PlayerMain"}, SinkCase{"StoneCollider", "PlayerMain"},
                                            SinkCase{"GreenBall", "GreenBall"}),

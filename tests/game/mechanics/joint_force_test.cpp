@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -328,7 +329,7 @@ class OpenChipsTest : public JointForceTest {
     MechanicsTest::SetUp();
     tearClip.SetName("Tear");
     tearClip.length = 2;
-    controller.states = {AnimatorState{"Tear", &tearClip, 1}};
+    controller.states = {AnimatorState{"Tear", &tearClip, 1}, AnimatorState{"Closed", &tearClip, 1}};
     controller.defaultState = "Tear";
   }
   /// The packet in a scene whose frames last `frameSeconds`.
@@ -407,6 +408,32 @@ TEST_F(OpenChipsTest, NoTearSoundAfterTheGameHasEnded) {
   RunFor(2.0);  // longer than the sound, so it would have started again
   EXPECT_FALSE(chips->tearSound->isPlaying());
   EXPECT_GT(chips->currentTime, opened) << "the packet still follows the pull";
+}
+
+// Fully open and still pulled, the packet keeps its frozen last frame; whatever moves the
+// animator off it is undone on the next frame, as when it was played again every frame.
+TEST_F(OpenChipsTest, APinnedPacketTakesItsAnimatorBackToTheOpenFrame) {
+  struct Case {
+    const char* name;
+    std::function<void(Animator&)> disturb;
+  };
+  const std::vector<Case> cases{
+      {"another state", [](Animator& a) { a.Play("Closed", 0, 0); }},
+      {"an earlier frame", [](Animator& a) { a.Play("Tear", 0, 0.25f); }},
+      {"running again", [](Animator& a) { a.SetSpeed(1); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OpenChips* chips = MakePacket(1 / 60.0);
+    Push({0.3f, -0.05f}, 150);
+    ASSERT_EQ(chips->currentTime, 1);
+    Animator& animator = *chips->openPackAnim;
+    c.disturb(animator);
+    Frames(3);
+    EXPECT_TRUE(animator.IsInState("Tear"));
+    EXPECT_EQ(animator.normalizedTime(), 1);
+    EXPECT_EQ(animator.speed, 0);
+  }
 }
 
 // --- The hand pump ---------------------------------------------------------------------------

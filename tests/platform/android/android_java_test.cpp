@@ -93,6 +93,33 @@ TEST_F(AndroidBridgeTest, TheConsoleShowsEachSdkErrorOnceAndTheFileKeepsEveryLin
   EXPECT_EQ(count(text, "W/TinyFixes: [Applovin] BANNER IS LOADING"), 2u);
 }
 
+// The log file moves with the data folder; the same folder set again is no move, so the
+// console still remembers the errors it has shown.
+TEST_F(AndroidBridgeTest, TheDeviceLogFollowsTheDataFolder) {
+  AndroidJavaClass logger(LoggerPluginClass);
+  auto fileText = [](const std::filesystem::path& folder) {
+    std::ifstream in(folder / "device.log");
+    return std::string((std::istreambuf_iterator<char>(in)), {});
+  };
+  logger.CallStatic("logMessage", {"[SDK] before the move"});
+  const std::filesystem::path moved = dir / "moved";
+  std::filesystem::create_directories(moved);
+  Application::SetPersistentDataPath(moved);
+  logger.CallStatic("logMessage", {"[SDK] after the move"});
+  EXPECT_NE(fileText(dir).find("[SDK] before the move"), std::string::npos);
+  EXPECT_EQ(fileText(dir).find("[SDK] after the move"), std::string::npos);
+  EXPECT_NE(fileText(moved).find("[SDK] after the move"), std::string::npos);
+  EXPECT_EQ(fileText(moved).find("[SDK] before the move"), std::string::npos);
+
+  ::testing::internal::CaptureStderr();
+  logger.CallStatic("logError", {"[SDK] one failure"});
+  Application::SetPersistentDataPath(moved);
+  logger.CallStatic("logError", {"[SDK] one failure"});
+  const std::string console = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(console.find("one failure"), console.rfind("one failure")) << console;
+  EXPECT_NE(console.find("one failure"), std::string::npos) << console;
+}
+
 TEST_F(AndroidBridgeTest, AdvertisingIdIsStablePerDataDirectory) {
   AndroidJavaClass info(DeviceInfoPluginClass);
   const std::string first = JavaString(info.CallStatic("getAdvertisingId", {CurrentActivity()}));
