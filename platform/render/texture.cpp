@@ -12,6 +12,7 @@
 #include "platform/engine/resources.h"
 #include "platform/engine/scene_manager.h"
 #include "platform/render/graphics.h"
+#include "platform/render/repeated_axes.h"
 #include "platform/render/svg_size.h"
 
 namespace tf {
@@ -67,22 +68,32 @@ SDL_Texture* Texture::Upload(Vector2 drawn) {
   const PixelSize wanted = info_.kind == ImageKind::Bitmap
                                ? PixelSize{static_cast<int>(size_.x), static_cast<int>(size_.y)}
                                : RasterSizeFor(size_, drawn, uploaded ? asked_ : PixelSize{}, MaxSvgSide);
-  if (uploaded && wanted == asked_) return texture_;
+  // One colour looks the same however large it is drawn.
+  if (uploaded && (wanted == asked_ || flat_)) return texture_;
+  // The old pixels go first, so a raster that grows never shares memory with the one it replaces.
+  Release();
   SDL_Surface* pixels = RasteriseImageFile(file_, info_, wanted);
   ++TheCache().rasterisations;
   if (!pixels) {
     // Logged once: a file that cannot be read now will not be read on the next frame either.
     unreadable_ = true;
-    Release();
     return nullptr;
+  }
+  asked_ = wanted;
+  pixels_ = {pixels->w, pixels->h};
+  if (const PixelSize reduced = RepeatedAxesSize(pixels); reduced != pixels_) {
+    if (SDL_Surface* collapsed = CollapseRepeatedAxes(pixels, reduced)) {
+      flat_ = reduced.width < pixels_.width && reduced.height < pixels_.height;
+      SDL_FreeSurface(pixels);
+      pixels = collapsed;
+    }
   }
   if (!UploadSurface(pixels)) {
     Debug::LogError("Texture: cannot upload " + file_ + " at " + std::to_string(pixels->w) + " x " +
                     std::to_string(pixels->h) + " pixels: " + SDL_GetError());
     unreadable_ = true;
   }
-  asked_ = wanted;
-  pixels_ = {pixels->w, pixels->h};
+  uploadedPixels_ = {pixels->w, pixels->h};
   // The upload holds the pixels now; the file makes them again if the target is reopened.
   SDL_FreeSurface(pixels);
   KeepWithinBudget(this);
@@ -104,7 +115,7 @@ void Texture::KeepWithinBudget(const Texture* drawing) {
   std::sort(idle.begin(), idle.end(), [](const Texture* a, const Texture* b) { return a->lastDrawnFrame_ < b->lastDrawnFrame_; });
   for (Texture* t : idle) {
     if (total <= cache.budget) break;
-    total -= BytesOf(t->pixels_);
+    total -= BytesOf(t->uploadedPixels_);
     t->Release();
   }
 }
@@ -114,7 +125,7 @@ std::uint64_t Texture::rasterisations() { return TheCache().rasterisations; }
 std::size_t Texture::residentBytes() {
   std::size_t total = 0;
   for (const auto& [path, texture] : TheCache().loaded)
-    if (texture && texture->Uploaded()) total += BytesOf(texture->pixels_);
+    if (texture && texture->Uploaded()) total += BytesOf(texture->uploadedPixels_);
   return total;
 }
 
@@ -148,7 +159,7 @@ Texture* Texture::Load(const std::string& path) {
 std::unique_ptr<Texture> Texture::FromSurface(std::string name, SDL_Surface* surface) {
   std::unique_ptr<Texture> texture(new Texture(std::move(name), {static_cast<float>(surface->w), static_cast<float>(surface->h)}));
   texture->surface_ = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
-  texture->pixels_ = {surface->w, surface->h};
+  texture->pixels_ = texture->uploadedPixels_ = {surface->w, surface->h};
   SDL_FreeSurface(surface);
   return texture;
 }

@@ -5,7 +5,9 @@
 // A texture made from pixels (text, labels, tests) keeps them. A texture of an image file knows
 // only its size until something draws it: its pixels are made then, at the size it covers on
 // the target (an SVG is rasterised to that size, a bitmap decoded at its own), uploaded, and
-// not kept beside the upload. It is made again only when drawn well past that size, or after
+// not kept beside the upload; where all its rows (or columns) are alike, as in stripes, bands
+// or one flat colour, the upload keeps only a few of them, stretched when drawn. It is made
+// again only when drawn well past that size (never when it is one colour), or after
 // the target is reopened or its upload was released (long undrawn, or not drawn since the scene
 // that drew it was replaced) to keep file images within the resident budget. size() is always
 // the image's own size, which is what pixels-per-unit use.
@@ -43,7 +45,8 @@ class Texture {
   const std::string& name() const { return name_; }
   /// Intrinsic size in image units (SVG user units or bitmap pixels).
   Vector2 size() const { return size_; }
-  /// Size of the pixels last made: a file image's are 0 x 0 until it is first drawn.
+  /// Size of the pixels last made (a file image's raster, before repeated lines are dropped
+  /// from its upload): 0 x 0 until it is first drawn.
   int pixelWidth() const { return pixels_.width; }
   int pixelHeight() const { return pixels_.height; }
   /// The pixels of a texture made from a surface; null for a file image.
@@ -54,7 +57,8 @@ class Texture {
 
   /// File images rasterised or decoded so far in this process.
   static std::uint64_t rasterisations();
-  /// Bytes of file-image pixels uploaded to the open target now.
+  /// Bytes of file-image pixels uploaded to the open target now (as uploaded, so an image of
+  /// stripes or one colour counts the few lines it keeps).
   static std::size_t residentBytes();
   /// When uploads of file images pass `bytes`, the least recently drawn of those not drawn for
   /// IdleFramesBeforeRelease frames, or not since the last scene load, are released (made again
@@ -87,6 +91,11 @@ class Texture {
   // The size the pixels were made for, which the rasteriser may round: what later draws are
   // measured against, so a rounded raster is not made again every frame.
   PixelSize asked_;
+  // What the upload holds: the raster, or fewer texels of it along an axis on which all its
+  // lines are alike.
+  PixelSize uploadedPixels_;
+  // Its raster was one colour, so it is never made again for being drawn larger.
+  bool flat_ = false;
   SDL_Texture* texture_ = nullptr;
   std::uint64_t generation_ = 0;
   std::uint64_t lastDrawnFrame_ = 0;

@@ -42,15 +42,17 @@ class TextureTest : public testing::RenderTest {
     renderer->sprite = sprite;
     return renderer;
   }
-  // An SVG of one colour, `side` units square, in a content folder of the test's own.
-  void WriteSquare(const std::string& name, int side, const char* fill) {
+  // An SVG of `fill`, `side` units square, in a content folder of the test's own; with `mark`
+  // a black square in its top left corner, so its upload is the whole raster.
+  void WriteSquare(const std::string& name, int side, const char* fill, bool mark = true) {
     if (content_.empty()) {
       content_ = TempDir();
       Application::SetContentPath(content_);
     }
     std::ofstream(content_ / name) << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << side << "\" height=\""
                                    << side << "\"><rect width=\"" << side << "\" height=\"" << side << "\" fill=\""
-                                   << fill << "\"/></svg>";
+                                   << fill << "\"/>"
+                                   << (mark ? "<rect width=\"10\" height=\"10\" fill=\"#000000\"/>" : "") << "</svg>";
   }
   std::filesystem::path content_;
 };
@@ -94,6 +96,41 @@ TEST_F(TextureTest, ASpriteIsRasterisedAtTheSizeItIsDrawnAndNotAgainForASmallCha
   EXPECT_LE(texture->pixelWidth(), 400 * RasterGrowthHeadroom + 1);
   EXPECT_EQ(At({-1.9f, 1.9f, 0}), Red);
   EXPECT_EQ(At({1.9f, -1.9f, 0}), Blue);
+}
+
+TEST_F(TextureTest, StripesAndFlatColoursUploadAFewLinesAndDrawAsTheWholeRasterWould) {
+  WriteSquare("flat.svg", 400, "#00FF00", false);
+  // Red and blue stripes, 100 units wide, down the whole height.
+  std::ofstream(content_ / "stripes.svg")
+      << R"(<svg xmlns="http://www.w3.org/2000/svg" width="400" height="400"><rect width="400" height="400" fill="#FF0000"/>)"
+      << R"(<rect x="100" width="100" height="400" fill="#0000FF"/><rect x="300" width="100" height="400" fill="#0000FF"/></svg>)";
+  const Sprite* flat = Sprite::Load("flat.svg");
+  const Sprite* stripes = Sprite::Load("stripes.svg");
+  ASSERT_TRUE(flat && stripes);
+  SpriteRenderer* f = Place(flat, {-2.6f, 0, 0});
+  Place(stripes, {2.6f, 0, 0});
+  const std::uint64_t before = Texture::rasterisations();
+  Frames(1);
+  EXPECT_EQ(Texture::rasterisations(), before + 2);
+  EXPECT_EQ(stripes->texture()->pixelWidth(), 400) << "rasterised at the size drawn";
+  EXPECT_LT(Texture::residentBytes(), std::size_t{400 * 400 * 4 / 10}) << "but only a few rows of each uploaded";
+  for (float y : {1.9f, 0.0f, -1.9f}) {
+    SCOPED_TRACE(y);
+    EXPECT_EQ(At({-2.6f - 1.9f, y, 0}), testing::Green);
+    EXPECT_EQ(At({-2.6f + 1.9f, y, 0}), testing::Green);
+    EXPECT_EQ(At({0.65f, y, 0}), Red);
+    EXPECT_EQ(At({1.55f, y, 0}), Red);
+    EXPECT_EQ(At({1.65f, y, 0}), Blue);
+    EXPECT_EQ(At({2.55f, y, 0}), Blue);
+    EXPECT_EQ(At({2.65f, y, 0}), Red);
+    EXPECT_EQ(At({4.55f, y, 0}), Blue);
+  }
+
+  f->transform().SetLocalScale({2.5f, 2.5f, 1});
+  Frames(1);
+  EXPECT_EQ(Texture::rasterisations(), before + 2) << "one colour needs no new raster to be drawn larger";
+  EXPECT_EQ(At({-5.3f, 4.9f, 0}), testing::Green);
+  EXPECT_EQ(At({-0.2f, -4.9f, 0}), testing::Green);
 }
 
 TEST_F(TextureTest, AWindowRasterisesAtItsRealPixelsNotTheLogicalScreens) {
