@@ -61,6 +61,9 @@ void Prune() {
   std::erase_if(voices, [&](const VoiceRecord& v) { return !backend.IsPlaying(v.id); });
 }
 
+// The module is defined below, after the system whose voices it follows.
+void WakeAudioModule();
+
 std::string PreferredBackend() {
   if (const char* forced = std::getenv("TF_AUDIO_DRIVER"); forced && *forced) return forced;
   return Engine::IsHeadless() ? "null" : "mixer";
@@ -106,8 +109,12 @@ bool AudioSystem::UseBackend(std::string_view name) {
 
 VoiceId AudioSystem::Start(AudioSource& source, const AudioClip& clip, float scale, bool loop, bool oneShot) {
   State& s = S();
+  // The module sleeps while no voice plays and so may have missed a pause or resume of the
+  // game: the first voice starts under the pause as it stands.
+  if (s.voices.empty() && s.backendPaused != (AudioListener::pause() || Application::isPaused())) ApplyPause(*s.backend);
   VoiceRecord record{s.nextVoice++, &source, &clip, scale, loop, oneShot};
   if (!s.backend->Start(record.id, clip, SourceLevel(record), loop)) return 0;
+  if (s.voices.empty()) WakeAudioModule();
   s.voices.push_back(std::move(record));
   return s.voices.back().id;
 }
@@ -178,10 +185,11 @@ class AudioModule final : public EngineModule {
     AudioSystem::UseBackend("null");
   }
   void PlatformEvents() override {
-    if (s_.backendPaused != (AudioListener::pause() || Application::isPaused())) ApplyPause(*s_.backend);
     // Only the audio system starts a backend's voices, and it keeps a record of each: with no
-    // record, no voice has a clock to move or an end to notice.
-    if (s_.voices.empty()) return;
+    // record, no voice has a clock to move, an end to notice or a pause to follow, so the module
+    // sleeps until Start records one (and brings the pause up to date for it).
+    if (s_.voices.empty()) return SleepIfIdle([this] { return s_.voices.empty(); });
+    if (s_.backendPaused != (AudioListener::pause() || Application::isPaused())) ApplyPause(*s_.backend);
     s_.backend->Advance(Time::unscaledDeltaTime());
     Prune();
   }
@@ -195,6 +203,7 @@ class AudioModule final : public EngineModule {
 
 namespace {
 AudioModule audioModule;
-}
+void WakeAudioModule() { audioModule.Wake(); }
+}  // namespace
 
 }  // namespace tf

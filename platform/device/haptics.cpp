@@ -102,6 +102,9 @@ const std::map<HapticPattern, std::vector<RumbleStep>>& Patterns() {
   return patterns;
 }
 
+// The module that plays patterns' later pulses, below.
+void WakeHapticsModule();
+
 }  // namespace
 
 const char* HapticPatternName(HapticPattern pattern) {
@@ -137,6 +140,7 @@ void Haptics::Play(const HapticRequest& request) {
     for (size_t i = 1; i < pulses.size(); ++i)
       S().pending.push_back({Time::unscaledTime() + pulses[i].delay, pulses[i], request.controllerId, request.host,
                              request.host != nullptr});
+    if (pulses.size() > 1) WakeHapticsModule();
   }
   S().recorded.push_back(std::move(record));
 }
@@ -158,7 +162,9 @@ class HapticsModule final : public EngineModule {
     CloseControllers();
   }
   void PlatformEvents() override {
-    if (!S().pending.empty()) PlayDuePulses();
+    // Asleep while no pattern is under way; Play wakes it for a pattern's later pulses.
+    if (S().pending.empty()) return SleepIfIdle([] { return S().pending.empty(); });
+    PlayDuePulses();
   }
 
  private:
@@ -182,6 +188,7 @@ class HapticsModule final : public EngineModule {
 
 namespace {
 HapticsModule hapticsModule;
+void WakeHapticsModule() { hapticsModule.Wake(); }
 }
 
 }  // namespace tf

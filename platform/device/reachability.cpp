@@ -13,9 +13,13 @@
 #include "platform/engine/application.h"
 #include "platform/engine/debug.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/module_wakers.h"
 
 namespace tf {
 namespace {
+
+// Modules that follow the picker while it is up.
+constinit ModuleWakers pickerWakers;
 
 // What the system reports, read on the monitor's thread. The listing is judged as it is walked,
 // without a copy of it.
@@ -139,11 +143,14 @@ bool Reachability::OpenWifiPicker() {
   ++state.pickerRequests;
   Debug::Log(std::string("Wi-Fi network picker requested (") + PickWifiNetworkAction + ")");
   if (state.pickerOpen.exchange(true)) return true;  // already up: the system shows it once
+  pickerWakers.WakeAll();
   // The system's screen comes over the app, as any other activity would.
   Application::NotifyFocus(false);
   Application::NotifyPause(true);
   return true;
 }
+
+void Reachability::WakeOnWifiPickerOpen(EngineModule& module) { pickerWakers.Add(module); }
 
 bool Reachability::IsWifiPickerOpen() { return State::Get().pickerOpen; }
 

@@ -17,6 +17,8 @@
 
 namespace tf {
 
+class EngineModule;
+
 enum class NetworkReachability { NotReachable, ReachableViaCarrierDataNetwork, ReachableViaLocalAreaNetwork };
 
 /// One network interface as the system lists it (one entry per address).
@@ -58,6 +60,9 @@ class Reachability {
   static int WifiPickerRequests();
   /// Makes OpenWifiPicker fail (tests of a device without the picker); reset at engine start.
   static void SetWifiPickerAvailable(bool available);
+  /// Wakes `module` whenever the picker comes up, so a module that only acts on it may sleep
+  /// while it is down. From the module's constructor (static initialisation).
+  static void WakeOnWifiPickerOpen(EngineModule& module);
 };
 
 /// "NotReachable", "ReachableViaCarrierDataNetwork", "ReachableViaLocalAreaNetwork".

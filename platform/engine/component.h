@@ -53,11 +53,30 @@ class Component : public Object {
   bool IsAwoken() const { return awoken_; }
   /// True between OnEnable and OnDisable.
   bool IsEnabledInWorld() const { return enabledInWorld_; }
+  /// Whether the component is a Behaviour, known from its type when it was attached.
+  bool IsBehaviour() const { return (callbacks_ & kBehaviourType) != 0; }
+  /// Whether its type overrides `callback` (a ComponentCallbackBits value); a part that does not
+  /// cannot hear the call, so delivery may pass it over.
+  bool Receives(std::uint16_t callback) const { return (callbacks_ & callback) != 0; }
+
+  /// What a component's type can receive: a Behaviour, and the callbacks it overrides.
+  enum ComponentCallbackBits : std::uint16_t {
+    kBehaviourType = 1,
+    kTriggerEnterCallback = 2,
+    kTriggerExitCallback = 4,
+    kCollisionEnterCallback = 8,
+    kCollisionExitCallback = 16,
+    kJointBreakCallback = 32,
+    kMouseDownCallback = 64,
+    kMouseUpCallback = 128,
+    kMouseUpAsButtonCallback = 256,
+  };
 
  private:
   friend class GameObject;
   friend class Lifecycle;
   GameObject* gameObject_ = nullptr;
+  std::uint16_t callbacks_ = 0;  // ComponentCallbackBits of its type, set when it is attached
   bool awoken_ = false;
   bool enabledInWorld_ = false;
   bool destroyQueued_ = false;
@@ -150,11 +169,37 @@ constexpr std::uint8_t UpdateHooksOf() {
   }
 }
 
+/// The Component::ComponentCallbackBits of T: whether it is a behaviour and which contact,
+/// joint and press callbacks it overrides.
+template <class T>
+constexpr std::uint16_t CallbacksOf() {
+  if constexpr (!std::is_base_of_v<Behaviour, T>) {
+    return 0;
+  } else {
+    using C = Component;
+    auto bit = [](bool inherited, std::uint16_t value) { return inherited ? std::uint16_t{0} : value; };
+    using OnCollider = void (Behaviour::*)(Collider2D&);
+    using OnCollision = void (Behaviour::*)(const Collision2D&);
+    using OnPress = void (Behaviour::*)();
+    return static_cast<std::uint16_t>(
+        C::kBehaviourType |
+        bit(std::is_same_v<decltype(&T::OnTriggerEnter2D), OnCollider>, C::kTriggerEnterCallback) |
+        bit(std::is_same_v<decltype(&T::OnTriggerExit2D), OnCollider>, C::kTriggerExitCallback) |
+        bit(std::is_same_v<decltype(&T::OnCollisionEnter2D), OnCollision>, C::kCollisionEnterCallback) |
+        bit(std::is_same_v<decltype(&T::OnCollisionExit2D), OnCollision>, C::kCollisionExitCallback) |
+        bit(std::is_same_v<decltype(&T::OnJointBreak2D), void (Behaviour::*)(Joint2D&)>, C::kJointBreakCallback) |
+        bit(std::is_same_v<decltype(&T::OnMouseDown), OnPress>, C::kMouseDownCallback) |
+        bit(std::is_same_v<decltype(&T::OnMouseUp), OnPress>, C::kMouseUpCallback) |
+        bit(std::is_same_v<decltype(&T::OnMouseUpAsButton), OnPress>, C::kMouseUpAsButtonCallback));
+  }
+}
+
 /// The per-step hooks of one behaviour type, as functions the engine calls directly: a hook
 /// visit is one indirect call, without reading the behaviour's virtual table first. Null for a
 /// hook the type does not override.
 struct BehaviourHooks {
   std::uint8_t overridden = 0;  // UpdateHookBits
+  std::uint16_t callbacks = 0;  // Component::ComponentCallbackBits
   void (*fixedUpdate)(Behaviour&) = nullptr;
   void (*update)(Behaviour&) = nullptr;
   void (*lateUpdate)(Behaviour&) = nullptr;
@@ -165,7 +210,7 @@ struct BehaviourHooks {
 template <class T>
 inline constexpr BehaviourHooks BehaviourHooksOf = [] {
   constexpr std::uint8_t bits = UpdateHooksOf<T>();
-  BehaviourHooks hooks{bits};
+  BehaviourHooks hooks{bits, CallbacksOf<T>()};
   if constexpr ((bits & kFixedUpdateHook) != 0) hooks.fixedUpdate = [](Behaviour& b) { static_cast<T&>(b).T::FixedUpdate(); };
   if constexpr ((bits & kUpdateHook) != 0) hooks.update = [](Behaviour& b) { static_cast<T&>(b).T::Update(); };
   if constexpr ((bits & kLateUpdateHook) != 0) hooks.lateUpdate = [](Behaviour& b) { static_cast<T&>(b).T::LateUpdate(); };

@@ -1,5 +1,7 @@
 #include "platform/engine/game_object.h"
 
+#include <cassert>
+
 #include "platform/engine/camera.h"
 #include "platform/engine/debug.h"
 #include "platform/engine/lifecycle.h"
@@ -45,7 +47,14 @@ void GameObject::SetActive(bool value) {
 void GameObject::Attach(std::unique_ptr<Component> component, const BehaviourHooks* hooks) {
   Component& c = *component;
   c.gameObject_ = this;
-  if (auto* b = dynamic_cast<Behaviour*>(&c)) b->hooks_ = hooks;
+  // Every behaviour type has hooks and no other component has: the type's traits are known here
+  // once, so later questions about the part cost a bit test instead of a dynamic_cast.
+  assert((hooks != nullptr) == (dynamic_cast<Behaviour*>(&c) != nullptr) &&
+         "attach a behaviour with BehaviourHooksFor<its exact type>()");
+  if (hooks) {
+    c.callbacks_ = hooks->callbacks;
+    static_cast<Behaviour&>(c).hooks_ = hooks;
+  }
   components_.push_back(std::move(component));
   HierarchyEdits::Note();
   Lifecycle::OnAttached(c);

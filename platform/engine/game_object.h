@@ -120,7 +120,9 @@ class GameObject final : public Object {
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
   bool destroyQueued_ = false;
+  bool destroyScheduled_ = false;  // has a place in the destroy queue, waiting for its time
   Scene* scene_;
+  size_t sceneSlot_ = 0;  // its place in its scene's list of objects
   Transform* transform_ = nullptr;
   std::vector<std::unique_ptr<Component>> components_;
 };

@@ -64,13 +64,13 @@ Snapshot<Component> ComponentsOf(GameObject& object) {
 
 void StopSequencesOf(GameObject& object) {
   for (const auto& c : object.components())
-    if (auto* b = dynamic_cast<Behaviour*>(c.get())) b->StopAllSequences();
+    if (c->IsBehaviour()) static_cast<Behaviour&>(*c).StopAllSequences();
 }
 
 }  // namespace
 
 void Lifecycle::OnAttached(Component& component) {
-  if (auto* b = dynamic_cast<Behaviour*>(&component)) Register(*b);
+  if (component.IsBehaviour()) Register(static_cast<Behaviour&>(component));
   if (building_ || !component.gameObject().activeInHierarchy()) return;
   component.awoken_ = true;
   Guarded([&] { component.Awake(); });
@@ -80,9 +80,10 @@ void Lifecycle::OnAttached(Component& component) {
 void Lifecycle::Enable(Component& component) {
   if (component.enabledInWorld_) return;
   component.enabledInWorld_ = true;
-  if (auto* b = dynamic_cast<Behaviour*>(&component)) {
-    if (!b->started_) pendingStart_.push_back(b);
-    UpdateRuns(*b);
+  if (component.IsBehaviour()) {
+    auto& b = static_cast<Behaviour&>(component);
+    if (!b.started_) pendingStart_.push_back(&b);
+    UpdateRuns(b);
   }
   Guarded([&] { component.OnEnable(); });
 }
@@ -90,7 +91,7 @@ void Lifecycle::Enable(Component& component) {
 void Lifecycle::Disable(Component& component) {
   if (!component.enabledInWorld_) return;
   component.enabledInWorld_ = false;
-  if (auto* b = dynamic_cast<Behaviour*>(&component)) UpdateRuns(*b);
+  if (component.IsBehaviour()) UpdateRuns(static_cast<Behaviour&>(component));
   Guarded([&] { component.OnDisable(); });
 }
 
@@ -122,7 +123,9 @@ void Lifecycle::Refresh(GameObject& object) {
 void Lifecycle::SetRuns(BehaviourList& list, std::int32_t slot, bool runs) {
   std::uint64_t& word = list.runs[static_cast<size_t>(slot) / 64];
   const std::uint64_t bit = std::uint64_t{1} << (slot % 64);
-  word = runs ? word | bit : word & ~bit;
+  if (((word & bit) != 0) == runs) return;
+  word ^= bit;
+  runs ? ++list.running : --list.running;
 }
 
 void Lifecycle::Register(Behaviour& behaviour) {
@@ -167,7 +170,9 @@ void Lifecycle::Compact() {
   for (int l = 0; l < kListCount; ++l) {
     BehaviourList& list = lists_[l];
     if (list.holes == 0) continue;
-    // In place: an entry moves only down, onto a place already read.
+    // In place: an entry moves only down, onto a place already read. The set of behaviours that
+    // run is the same afterwards, and so is their count.
+    const size_t running = list.running;
     std::int32_t out = 0;
     for (size_t i = 0; i < list.entries.size(); ++i) {
       Behaviour* b = list.entries[i].behaviour;
@@ -181,6 +186,7 @@ void Lifecycle::Compact() {
     list.runs.resize((list.entries.size() + 63) / 64);
     if (out % 64 != 0) list.runs.back() &= (std::uint64_t{1} << (out % 64)) - 1;
     list.holes = 0;
+    list.running = running;
   }
 }
 
@@ -227,8 +233,17 @@ void Lifecycle::LateUpdateAll() {
 
 void Lifecycle::QueueDestroy(GameObject& object, double atGameTime) {
   if (object.destroyQueued_) return;
-  destroyQueue_.push_back({Ref<GameObject>(&object), atGameTime});
   flushAt_ = std::min(flushAt_, atGameTime);
+  // Asked again, the object keeps its one place and goes at the earlier time.
+  if (object.destroyScheduled_) {
+    for (QueuedDestroy& q : destroyQueue_)
+      if (q.object.get() == &object) {
+        q.atGameTime = std::min(q.atGameTime, atGameTime);
+        return;
+      }
+  }
+  object.destroyScheduled_ = true;
+  destroyQueue_.push_back({Ref<GameObject>(&object), atGameTime});
 }
 
 void Lifecycle::QueueDestroy(Component& component) {
@@ -246,8 +261,10 @@ void Lifecycle::QueueDestroy(Component& component) {
 }
 
 void Lifecycle::FlushDue() {
-  // Components first: their objects may be queued too and would take them along anyway.
-  std::vector<Ref<Component>> components;
+  // Components first: their objects may be queued too and would take them along anyway. The
+  // batch and the queue trade storage; a nested flush finds the batch's storage taken and empty.
+  std::vector<Ref<Component>> components = std::move(componentDestroyBatch_);
+  components.clear();
   components.swap(componentDestroyQueue_);
   for (const Ref<Component>& ref : components) {
     Component* c = ref.get();
@@ -259,16 +276,27 @@ void Lifecycle::FlushDue() {
     auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == c; });
     if (it != list.end()) list.erase(it);
   }
+  components.clear();
+  componentDestroyBatch_ = std::move(components);
 
   double now = Time::time();
   auto waiting = [&](const QueuedDestroy& q) { return q.object && q.atGameTime > now; };
   if (!std::all_of(destroyQueue_.begin(), destroyQueue_.end(), waiting)) {
-    std::vector<QueuedDestroy> due;
-    auto split = std::stable_partition(destroyQueue_.begin(), destroyQueue_.end(), waiting);
-    due.assign(split, destroyQueue_.end());
-    destroyQueue_.erase(split, destroyQueue_.end());
+    // Split by hand, keeping the order of both parts: std::stable_partition takes a buffer.
+    std::vector<QueuedDestroy> due = std::move(dueBatch_);
+    due.clear();
+    size_t kept = 0;
+    for (size_t i = 0; i < destroyQueue_.size(); ++i) {
+      if (!waiting(destroyQueue_[i]))
+        due.push_back(std::move(destroyQueue_[i]));
+      else if (kept++ != i)
+        destroyQueue_[kept - 1] = std::move(destroyQueue_[i]);
+    }
+    destroyQueue_.erase(destroyQueue_.begin() + static_cast<std::ptrdiff_t>(kept), destroyQueue_.end());
     for (const QueuedDestroy& q : due)
       if (GameObject* object = q.object.get()) DestroyNow(*object, true);
+    due.clear();
+    dueBatch_ = std::move(due);
   }
   Compact();
   // Objects destroyed with a delay wait here for many frames; until the first falls due (or
@@ -343,6 +371,8 @@ void Lifecycle::DestroyAll(Scene& scene) {
 void Lifecycle::Reset() {
   destroyQueue_.clear();
   componentDestroyQueue_.clear();
+  componentDestroyBatch_.clear();
+  dueBatch_.clear();
   pendingStart_.clear();
   startBatch_.clear();
   for (BehaviourList& list : lists_) list = BehaviourList{};

@@ -25,6 +25,7 @@ struct BehaviourList {
   // screens) cost a share of a word, and one that runs costs the bit, the entry and the call.
   std::vector<std::uint64_t> runs;
   size_t holes = 0;
+  size_t running = 0;  // set bits in `runs`
 };
 
 class Lifecycle {
@@ -65,6 +66,8 @@ class Lifecycle {
   static void ForEachActiveWithOnGUI(Visit&& visit) {
     ForEachActiveIn(lists_[kGui], [&](const BehaviourList::Entry& e) { visit(*e.behaviour); });
   }
+  /// Whether any started, enabled behaviour on an active object overrides OnGUI; one load.
+  static bool AnyActiveWithOnGUI() { return lists_[kGui].running > 0; }
 
   static void Reset();
   static size_t BehaviourCount();
@@ -113,13 +116,17 @@ class Lifecycle {
   };
   static inline std::vector<QueuedDestroy> destroyQueue_;
   static inline std::vector<Ref<Component>> componentDestroyQueue_;
+  // Storage FlushDue walks, kept between frames so that a frame that destroys takes no memory.
+  static inline std::vector<Ref<Component>> componentDestroyBatch_;
+  static inline std::vector<QueuedDestroy> dueBatch_;
   // The earliest game time at which the frame's end has something to do: a queued object falls
   // due, or minus infinity for a queued component or removed behaviours' places to close up.
   static inline double flushAt_ = std::numeric_limits<double>::infinity();
 };
 
 /// Queues `object` (and its children) for destruction at the end of the frame, or once
-/// `delaySeconds` of game time have passed. A null or already queued object is ignored.
+/// `delaySeconds` of game time have passed. A null object is ignored; one already queued keeps
+/// one place in the queue, at the earlier of the two times.
 void Destroy(GameObject* object, float delaySeconds = 0);
 /// Queues a component for removal at the end of the frame. Transforms cannot be destroyed.
 void Destroy(Component* component);

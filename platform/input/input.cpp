@@ -14,6 +14,7 @@
 #include "platform/input/input_script.h"
 #include "platform/physics/collider_2d.h"
 #include "platform/physics/physics_2d.h"
+#include "platform/engine/module_wakers.h"
 
 namespace tf {
 namespace {
@@ -49,6 +50,12 @@ struct State {
   // Storage for the receivers of one press callback, kept from one press to the next.
   std::vector<Ref<Behaviour>> receivers;
 } state;
+constinit ModuleWakers pointerWakers;
+
+void MovePointerVersionOn() {
+  ++state.version;
+  pointerWakers.WakeAll();
+}
 
 void Apply(const PointerEvent& e) {
   if (e.finger >= 0) {
@@ -61,7 +68,7 @@ void Apply(const PointerEvent& e) {
     if (e.phase == PointerPhase::Down ? state.held : !ownsPointer) return;
   }
   if (e.phase == PointerPhase::Up && !state.held) return;
-  ++state.version;
+  MovePointerVersionOn();
   state.position = e.position;
   if (e.phase == PointerPhase::Down && state.held) return;
   if (e.phase == PointerPhase::Down) {
@@ -85,14 +92,15 @@ void Guarded(Call&& call) {
   }
 }
 
+// Sends a press callback to the behaviours of the collider's object whose type overrides it.
 template <class Hook>
-void SendToObject(Collider2D& collider, Hook hook) {
+void SendToObject(Collider2D& collider, std::uint16_t callback, Hook hook) {
   // The receivers as they were when the callback began: hooks may add or remove parts. The
   // list is taken out of the kept storage while it is walked, so a nested send finds its own.
   std::vector<Ref<Behaviour>> receivers = std::move(state.receivers);
   receivers.clear();
   for (const auto& c : collider.gameObject().components())
-    if (auto* b = dynamic_cast<Behaviour*>(c.get())) receivers.emplace_back(b);
+    if (c->Receives(callback)) receivers.emplace_back(static_cast<Behaviour*>(c.get()));
   for (const Ref<Behaviour>& ref : receivers)
     if (Behaviour* b = ref.get(); b && b->isActiveAndEnabled()) Guarded([&] { hook(*b); });
   receivers.clear();
@@ -105,7 +113,7 @@ void Dispatch(const PointerEvent& e) {
     if (state.overUi && state.overUi(e.position)) return;
     if (Collider2D* c = Input::ColliderUnderPointer(e.position)) {
       state.pressed = c;
-      SendToObject(*c, [](Behaviour& b) { b.OnMouseDown(); });
+      SendToObject(*c, Component::kMouseDownCallback, [](Behaviour& b) { b.OnMouseDown(); });
     }
   } else if (e.phase == PointerPhase::Up) {
     Ref<Collider2D> pressed = state.pressed;
@@ -113,8 +121,9 @@ void Dispatch(const PointerEvent& e) {
     Collider2D* c = pressed.get();
     if (!c) return;
     bool over = Input::ColliderUnderPointer(e.position) == c;
-    SendToObject(*c, [](Behaviour& b) { b.OnMouseUp(); });
-    if (over && pressed) SendToObject(*pressed.get(), [](Behaviour& b) { b.OnMouseUpAsButton(); });
+    SendToObject(*c, Component::kMouseUpCallback, [](Behaviour& b) { b.OnMouseUp(); });
+    if (over && pressed) SendToObject(*pressed.get(), Component::kMouseUpAsButtonCallback,
+                                         [](Behaviour& b) { b.OnMouseUpAsButton(); });
   }
 }
 
@@ -128,9 +137,12 @@ class InputModule final : public EngineModule {
     Input::Reset();
   }
   void PlatformEvents() override {
+    // Asleep while nothing was fed, no frame flag or event of the last frame is left to clear
+    // and no script plays; Feed, FeedScroll and a script's Play wake it.
+    if (Idle()) return SleepIfIdle(&Idle);
     if (state.down || state.up) {
       state.down = state.up = false;
-      ++state.version;
+      MovePointerVersionOn();
     }
     state.frameEvents.clear();
     InputScript::FeedFrame();
@@ -142,6 +154,10 @@ class InputModule final : public EngineModule {
   }
 
  private:
+  static bool Idle() {
+    return !state.fed.load(std::memory_order_acquire) && !state.down && !state.up && state.frameEvents.empty() &&
+           state.scroll == Vector2{} && !InputScript::IsLoaded();
+  }
   // Out of line, as is the take below, so that the frames without input (most) pay a test.
   [[gnu::noinline]] static void DispatchFrameEvents() {
     state.dispatching.clear();
@@ -169,6 +185,7 @@ bool Input::GetMouseButton(int button) { return button == 0 && state.held; }
 bool Input::GetMouseButtonDown(int button) { return button == 0 && state.down; }
 bool Input::GetMouseButtonUp(int button) { return button == 0 && state.up; }
 std::uint64_t Input::pointerVersion() { return state.version; }
+void Input::WakeOnPointerChange(EngineModule& module) { pointerWakers.Add(module); }
 
 Vector2 Input::mouseScrollDelta() { return state.scroll; }
 
@@ -178,16 +195,24 @@ int Input::touchCount() {
 }
 
 void Input::Feed(const PointerEvent& event) {
-  std::lock_guard lock(state.queueMutex);
-  state.queue.push_back(event);
-  state.fed.store(true, std::memory_order_release);
+  {
+    std::lock_guard lock(state.queueMutex);
+    state.queue.push_back(event);
+    state.fed.store(true, std::memory_order_release);
+  }
+  inputModule.Wake();
 }
 
 void Input::FeedScroll(Vector2 notches) {
-  std::lock_guard lock(state.queueMutex);
-  state.queuedScroll = state.queuedScroll + notches;
-  state.fed.store(true, std::memory_order_release);
+  {
+    std::lock_guard lock(state.queueMutex);
+    state.queuedScroll = state.queuedScroll + notches;
+    state.fed.store(true, std::memory_order_release);
+  }
+  inputModule.Wake();
 }
+
+void Input::WakeModule() { inputModule.Wake(); }
 
 void Input::SetPointerOverUiTest(std::function<bool(Vector2)> test) { state.overUi = std::move(test); }
 void Input::SetSortingOrderProvider(std::function<int(const Collider2D&)> provider) {
@@ -226,7 +251,7 @@ void Input::Reset() {
   state.frameEvents.clear();
   state.position = {};
   state.held = state.down = state.up = false;
-  ++state.version;
+  MovePointerVersionOn();
   state.pointerFinger = -1;
   state.fingers.clear();
   state.pressed = nullptr;

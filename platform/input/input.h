@@ -19,6 +19,8 @@
 
 namespace tf {
 
+class EngineModule;
+
 class Collider2D;
 
 enum class PointerPhase { Down, Move, Up };
@@ -47,11 +49,18 @@ class Input {
   /// A number that changes whenever the pointer's position, its held state or this frame's
   /// down/up flags may have changed, and only then: equal numbers, the same pointer. Main thread.
   static std::uint64_t pointerVersion();
+  /// Wakes `module` in the frame whenever pointerVersion moves on, before the pointer phase, so
+  /// a module that only follows the pointer may sleep while it holds still. From the module's
+  /// constructor (static initialisation).
+  static void WakeOnPointerChange(EngineModule& module);
 
   /// Queues a pointer event for the next platform-events phase. Any thread.
   static void Feed(const PointerEvent& event);
   /// Queues wheel travel (notches) for the next platform-events phase. Any thread.
   static void FeedScroll(Vector2 notches);
+  /// Tells the input module, which sleeps while it has nothing to apply, of work that does not
+  /// come through Feed (a script to play from the next frame). Any thread.
+  static void WakeModule();
   /// Sets the test that claims presses over UI (nullptr: nothing is UI).
   static void SetPointerOverUiTest(std::function<bool(Vector2 screen)> test);
   /// Sets how a collider's sorting order is found (nullptr: every collider is 0).

@@ -102,11 +102,14 @@ void InputScript::Play(InputScript script) {
   playback.script = std::move(script);
   playback.next = 0;
   playback.frame = 0;
+  Input::WakeModule();  // it counts the script's frames and feeds its events
 }
 
 void InputScript::Stop() { playback.script.reset(); }
 
 bool InputScript::IsPlaying() { return playback.script && playback.next < playback.script->events.size(); }
+
+bool InputScript::IsLoaded() { return playback.script.has_value(); }
 
 int InputScript::framesPlayed() { return playback.frame; }
 

@@ -50,6 +50,8 @@ class InputScript {
   static void Stop();
   /// A script is loaded and its last event has not been fed yet.
   static bool IsPlaying();
+  /// A script is loaded (from Play until Stop), whether or not events are left to feed.
+  static bool IsLoaded();
   /// Frames played since Play (0 before the first).
   static int framesPlayed();
   /// Feeds this frame's events; the input module calls it once per frame.

@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <exception>
 #include <memory>
-#include <typeinfo>
 
 #include "platform/engine/debug.h"
 #include "platform/engine/engine.h"
@@ -108,39 +107,31 @@ void Guarded(Call&& call) {
   }
 }
 
-// Whether a component is a behaviour, by its dynamic type. A dynamic_cast walks the class
-// hierarchy every time, and every contact asks about the same few types; the table is fixed so
-// that play takes no memory, and types beyond it are asked the slow way.
-bool IsBehaviour(Component& c) {
-  struct Known {
-    const std::type_info* type = nullptr;
-    bool behaviour = false;
-  };
-  static std::array<Known, 128> known;
-  const std::type_info* type = &typeid(c);
-  size_t at = (reinterpret_cast<std::uintptr_t>(type) >> 4) % known.size();
-  for (size_t probes = 0; probes < known.size(); ++probes, at = (at + 1) % known.size()) {
-    if (known[at].type == type) return known[at].behaviour;
-    if (!known[at].type) {
-      known[at] = {type, dynamic_cast<Behaviour*>(&c) != nullptr};
-      return known[at].behaviour;
-    }
-  }
-  return dynamic_cast<Behaviour*>(&c) != nullptr;
-}
-
-void AddBehavioursOf(GameObject& o, std::vector<Ref<Behaviour>>& out) {
+// The behaviours of an object whose type overrides `callback`: the others would hear nothing,
+// so they are passed over without a call or a handle.
+void AddReceiversOf(GameObject& o, std::uint16_t callback, std::vector<Ref<Behaviour>>& out) {
   for (const auto& comp : o.components())
-    if (IsBehaviour(*comp)) out.emplace_back(static_cast<Behaviour*>(comp.get()));
+    if (comp->Receives(callback)) out.emplace_back(static_cast<Behaviour*>(comp.get()));
 }
 
 // The behaviours that hear about a collider: those on its object, then on its body's object.
-const std::vector<Ref<Behaviour>>& ReceiversOf(Collider2D& c) {
+const std::vector<Ref<Behaviour>>& ReceiversOf(Collider2D& c, std::uint16_t callback) {
   state.receivers.clear();
-  AddBehavioursOf(c.gameObject(), state.receivers);
+  AddReceiversOf(c.gameObject(), callback, state.receivers);
   if (Rigidbody2D* body = c.attachedRigidbody(); body && &body->gameObject() != &c.gameObject())
-    AddBehavioursOf(body->gameObject(), state.receivers);
+    AddReceiversOf(body->gameObject(), callback, state.receivers);
   return state.receivers;
+}
+
+std::uint16_t CallbackOf(EventKind kind) {
+  switch (kind) {
+    case EventKind::TriggerEnter: return Component::kTriggerEnterCallback;
+    case EventKind::TriggerExit: return Component::kTriggerExitCallback;
+    case EventKind::CollisionEnter: return Component::kCollisionEnterCallback;
+    case EventKind::CollisionExit: return Component::kCollisionExitCallback;
+    case EventKind::JointBreak: return Component::kJointBreakCallback;
+  }
+  return 0;
 }
 
 const Collision2D& CollisionFor(const ContactEvent& e, Collider2D& self, Collider2D& other, bool selfIsA) {
@@ -161,7 +152,7 @@ void DeliverSide(const ContactEvent& e, const Ref<Collider2D>& selfRef, const Re
                  bool selfIsA) {
   Collider2D* self = selfRef.get();
   if (!self || !otherRef) return;
-  for (const Ref<Behaviour>& ref : ReceiversOf(*self)) {
+  for (const Ref<Behaviour>& ref : ReceiversOf(*self, CallbackOf(e.kind))) {
     Behaviour* b = ref.get();
     Collider2D* other = otherRef.get();
     self = selfRef.get();
@@ -184,7 +175,7 @@ void Deliver(const ContactEvent& e) {
     Joint2D* joint = e.joint.get();
     if (!joint) return;
     state.receivers.clear();
-    AddBehavioursOf(joint->gameObject(), state.receivers);
+    AddReceiversOf(joint->gameObject(), Component::kJointBreakCallback, state.receivers);
     for (const Ref<Behaviour>& ref : state.receivers) {
       Behaviour* b = ref.get();
       if (b && e.joint && b->isActiveAndEnabled()) Guarded([&] { b->OnJointBreak2D(*e.joint.get()); });

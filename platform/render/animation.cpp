@@ -6,6 +6,7 @@
 #include "platform/engine/debug.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/type_registry.h"
+#include "platform/render/animation_module.h"
 #include "platform/render/tick_list.h"
 
 namespace tf {
@@ -28,6 +29,7 @@ Animation::~Animation() {
 }
 
 void Animation::SetPlaying(AnimationClip* c) {
+  if (playingCount == 0 && c) WakeAnimationModule();
   playingCount += (c != nullptr) - (playing_ != nullptr);
   playing_ = c;
 }
@@ -109,6 +111,8 @@ void Animation::Tick(float dt, const StillListed& stillListed) {
 void Animation::TickAll(float dt) {
   if (playingCount != 0) TickPlaying(dt);
 }
+
+bool Animation::AnyPlaying() { return playingCount != 0; }
 
 void Animation::TickPlaying(float dt) {
   // An event may destroy a player (this one too) or start another: the list allows both.

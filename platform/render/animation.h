@@ -44,6 +44,8 @@ class Animation : public Behaviour {
 
   /// Advances every playing player by `dt` (the render module's animation phase).
   static void TickAll(float dt);
+  /// Whether any player has a clip under way. Main thread.
+  static bool AnyPlaying();
 
  private:
   /// `stillListed` tells whether this player survived the clip events it fired.

@@ -7,6 +7,7 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/resources.h"
 #include "platform/engine/type_registry.h"
+#include "platform/render/animation_module.h"
 #include "platform/render/tick_list.h"
 
 namespace tf {
@@ -47,6 +48,7 @@ Animator::~Animator() { Animators().Remove(this); }
 
 void Animator::Awake() {
   Animators().Add(this);
+  WakeAnimationModule();
   if (!controller) return;
   for (const AnimatorParameter& p : controller->parameters) bools_[p.name] = p.defaultValue;
   std::string first = controller->defaultState;
@@ -192,6 +194,8 @@ void Animator::Tick(float dt, const StillListed& stillListed) {
 void Animator::TickAll(float dt) {
   if (!Animators().empty()) TickEach(dt);  // most scenes have none: one test
 }
+
+bool Animator::AnyListed() { return !Animators().empty(); }
 
 void Animator::TickEach(float dt) {
   Animators().ForEach([dt](Animator& a, const auto& stillListed) {

@@ -83,6 +83,8 @@ class Animator : public Behaviour {
 
   /// Advances every enabled animator by `dt` (the render module's animation phase).
   static void TickAll(float dt);
+  /// Whether any animator exists (enabled or not). Main thread.
+  static bool AnyListed();
 
  private:
   // A transition with its states and parameter found once, so that a frame compares indices.

@@ -15,6 +15,7 @@
 #include "platform/engine/time.h"
 #include "platform/input/sdl_input.h"
 #include "platform/render/animation.h"
+#include "platform/render/animation_module.h"
 #include "platform/render/animator.h"
 #include "platform/render/overlays.h"
 #include "platform/render/particle_system.h"
@@ -73,6 +74,9 @@ void FitToDisplay(int& width, int& height) {
   height = static_cast<int>(height * scale);
 }
 
+// The module that pumps a window's events, below; it sleeps while there is no window.
+void WakeWindowEvents();
+
 }  // namespace
 
 bool Graphics::OpenWindow(const WindowOptions& options) {
@@ -104,6 +108,7 @@ bool Graphics::OpenWindow(const WindowOptions& options) {
   SDL_RenderSetLogicalSize(target.renderer, Screen::width(), Screen::height());
   SDL_SetRenderDrawBlendMode(target.renderer, SDL_BLENDMODE_BLEND);
   ++target.generation;
+  WakeWindowEvents();
   return true;
 }
 
@@ -258,6 +263,25 @@ void Cuts(float a, float b, std::vector<Cut>& out) {
   }
 }
 
+// Keeps the part of each piece within [lo, hi] of the range (a mirrored piece runs from its
+// high end), its texture coordinates moved with it; pieces wholly outside go.
+void Clip(std::vector<Cut>& cuts, float lo, float hi) {
+  std::erase_if(cuts, [&](Cut& c) {
+    const float from = std::clamp(c.t0, lo, hi), to = std::clamp(c.t1, lo, hi);
+    if (from == to) return true;
+    const float perT = (c.c1 - c.c0) / (c.t1 - c.t0);
+    c = {from, to, c.c0 + (from - c.t0) * perT, c.c0 + (to - c.t0) * perT};
+    return false;
+  });
+}
+
+// The fractions 0..1 of [a, b] that fall within 0..limit.
+std::pair<float, float> Within(float a, float b, float limit) {
+  if (a == b) return {0, 1};
+  const float p = (0 - a) / (b - a), q = (limit - a) / (b - a);
+  return {std::clamp(std::min(p, q), 0.0f, 1.0f), std::clamp(std::max(p, q), 0.0f, 1.0f)};
+}
+
 template <class T>
 T Bilinear(const T q[4], float s, float t) {
   // q: top-left, top-right, bottom-right, bottom-left; s across (u), t down (v).
@@ -277,6 +301,20 @@ void Graphics::DrawQuadWrapped(Texture* texture, const Vector2 corners[4], float
   std::vector<Cut> us, vs;
   Cuts(u0, u1, us);
   Cuts(v0, v1, vs);
+  // An upright quad is cut to the screen: a software target scales a picture that runs past its
+  // edges into a scratch copy of the whole first, a screenful or more a frame for a background.
+  // The software target maps the cut to whole texels, which moves a sprite's raster (made at
+  // about the size drawn) by at most a pixel. One wholly off the screen is drawn as it is, so
+  // its texture still counts as drawn.
+  if (corners[0].y == corners[1].y && corners[3].y == corners[2].y && corners[0].x == corners[3].x &&
+      corners[1].x == corners[2].x) {
+    const auto [s0, s1] = Within(corners[0].x, corners[1].x, static_cast<float>(Screen::width()));
+    const auto [t0, t1] = Within(corners[0].y, corners[3].y, static_cast<float>(Screen::height()));
+    if (s0 < s1 && t0 < t1) {
+      Clip(us, s0, s1);
+      Clip(vs, t0, t1);
+    }
+  }
   std::vector<Vertex2D> v;
   v.reserve(us.size() * vs.size() * 6);
   for (const Cut& cu : us)
@@ -416,14 +454,19 @@ class RenderModule final : public EngineModule {
     if (!Engine::IsHeadless() && !Graphics::IsOpen()) Graphics::OpenWindow();
   }
   void Shutdown() override { Graphics::Close(); }
-  void PlatformEvents() override { WindowEvents::Pump(); }
-  void Animation() override {
-    tf::Animation::TickAll(Time::deltaTime());
-    Animator::TickAll(Time::deltaTime());
-    ParticleSystem::SimulateAll(Time::deltaTime());
-  }
 
   void Render() override {
+    // A headless frame with no shot waiting has nothing to draw on: only the passes that keep
+    // logic run.
+    if (state.shots.empty() && !Graphics::IsOpen()) {
+      Overlays::RunAll(false);
+      return;
+    }
+    DrawFrame();
+  }
+
+ private:
+  [[gnu::noinline]] static void DrawFrame() {
     // Drawing keeps no state from one frame to the next, so a target opened for one frame shows
     // exactly what a target open all along would show on it.
     const bool shotDue = ShotDue();
@@ -445,11 +488,42 @@ class RenderModule final : public EngineModule {
 };
 RenderModule module;
 
+// The window's events, polled from SDL every frame while a window is up; OpenWindow wakes it.
+class WindowEventsModule final : public EngineModule {
+ public:
+  WindowEventsModule() : EngineModule(900, PhasesOf<WindowEventsModule>()) {}
+  void PlatformEvents() override {
+    if (!Graphics::IsWindow()) return SleepIfIdle([] { return !Graphics::IsWindow(); });
+    WindowEvents::Pump();
+  }
+};
+WindowEventsModule windowEventsModule;
+
+// Clip players, animators and particle systems; asleep while none plays or exists.
+class AnimationModule final : public EngineModule {
+ public:
+  AnimationModule() : EngineModule(900, PhasesOf<AnimationModule>()) {}
+  void Animation() override {
+    if (Idle()) return SleepIfIdle(&Idle);
+    tf::Animation::TickAll(Time::deltaTime());
+    Animator::TickAll(Time::deltaTime());
+    ParticleSystem::SimulateAll(Time::deltaTime());
+  }
+
+ private:
+  static bool Idle() { return !tf::Animation::AnyPlaying() && !Animator::AnyListed() && !ParticleSystem::AnyListed(); }
+};
+AnimationModule animationModule;
+
+void WakeWindowEvents() { windowEventsModule.Wake(); }
+
 }  // namespace
 
 void WindowEvents::SetEventListener(std::function<void(const SDL_Event&)> listener) {
   state.listener = std::move(listener);
 }
+
+void WakeAnimationModule() { animationModule.Wake(); }
 
 void WindowEvents::Pump() {
   if (!Graphics::IsWindow()) return;

@@ -5,6 +5,7 @@
 
 #include "platform/engine/transform.h"
 #include "platform/engine/type_registry.h"
+#include "platform/render/animation_module.h"
 #include "platform/render/graphics.h"
 #include "platform/render/sprite.h"
 
@@ -26,6 +27,7 @@ ParticleSystem::~ParticleSystem() {
 void ParticleSystem::Awake() {
   rng_.seed(randomSeed ? randomSeed : 1);
   Systems().push_back(this);
+  WakeAnimationModule();
 }
 
 void ParticleSystem::OnEnable() {
@@ -123,6 +125,8 @@ void ParticleSystem::Draw(const RenderView& view) {
 void ParticleSystem::SimulateAll(float dt) {
   if (!Systems().empty()) SimulateEach(dt);  // most scenes have none: one test
 }
+
+bool ParticleSystem::AnyListed() { return !Systems().empty(); }
 
 void ParticleSystem::SimulateEach(float dt) {
   // Copy: an effect may be destroyed by code reacting to another's state, never mid-step. The

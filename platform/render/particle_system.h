@@ -82,6 +82,8 @@ class ParticleSystem : public Renderer {
   void Draw(const RenderView& view) override;
   /// Every enabled system on an active object (the module simulates them).
   static void SimulateAll(float dt);
+  /// Whether any system exists (enabled or not). Main thread.
+  static bool AnyListed();
 
  private:
   float Random01();

@@ -10,6 +10,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/time.h"
 #include "platform/services/journal.h"
+#include "platform/engine/module_wakers.h"
 #include "platform/services/service_settings.h"
 
 namespace tf {
@@ -37,12 +38,15 @@ std::uint64_t nextId = 1;
 // so that frames with nothing up read one atomic instead of taking the lock.
 std::atomic<std::uint64_t> fullScreenId{0};
 std::atomic<bool> onScreen{false};
+// The modules that act only while something is up, woken by every change of it.
+constinit ModuleWakers changeWakers;
 
 void PublishLocked() {
   fullScreenId.store(fullScreen ? fullScreen->view.id : 0, std::memory_order_release);
   const bool bannerShown =
       std::any_of(banners.begin(), banners.end(), [](const BannerSlot& b) { return b.view.visible; });
   onScreen.store(fullScreen.has_value() || bannerShown, std::memory_order_release);
+  changeWakers.WakeAll();
 }
 // Main thread only: whether the game has been told that an ad covers it.
 bool gameCovered = false;
@@ -109,13 +113,15 @@ std::function<void()> CloseLocked() {
 
 class AdOverlayModule : public EngineModule {
  public:
-  AdOverlayModule() : EngineModule(900, PhasesOf<AdOverlayModule>()) {}
+  AdOverlayModule() : EngineModule(900, PhasesOf<AdOverlayModule>()) { changeWakers.Add(*this); }
   void Startup() override { AdOverlays::Reset(); }
   void Shutdown() override { AdOverlays::Reset(); }
   bool RunsWhilePaused() const override { return true; }
   // Before rendering, so the frame shows the state after this frame's time.
   void Animation() override {
-    if (AdOverlays::FullScreenId() != 0) AdOverlays::Tick(Time::unscaledDeltaTime(), Engine::IsHeadless());
+    // Asleep, at the frame end too, while no full-screen ad is up; showing one wakes it.
+    if (AdOverlays::FullScreenId() == 0) return SleepIfIdle([] { return AdOverlays::FullScreenId() == 0; });
+    AdOverlays::Tick(Time::unscaledDeltaTime(), Engine::IsHeadless());
   }
   // At the end of the frame that put the ad up (shows may come from any thread), so the game
   // stops from the next frame on, with the level a scene load of this frame may have brought.
@@ -173,6 +179,8 @@ void AdOverlays::CopyBanners(std::vector<AdOverlayBanner>& out) {
   out.resize(banners.size());
   for (size_t i = 0; i < banners.size(); ++i) out[i] = banners[i].view;
 }
+
+void AdOverlays::WakeOnChange(EngineModule& module) { changeWakers.Add(module); }
 
 bool AdOverlays::AnythingOnScreen() { return onScreen.load(std::memory_order_acquire); }
 

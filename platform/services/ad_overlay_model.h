@@ -30,6 +30,8 @@
 
 namespace tf {
 
+class EngineModule;
+
 enum class AdOverlayKind { Banner, MRec, Interstitial, Rewarded, AppOpen };
 
 /// Where a banner strip sits on the screen.
@@ -109,6 +111,10 @@ class AdOverlays {
   static void Tick(double unscaledSeconds, bool headless);
   /// Forgets every strip and the full-screen ad without calling back (a fresh engine run).
   static void Reset();
+  /// Wakes `module` whenever what is on screen changes (any thread), so a module that only acts
+  /// on the presentation may sleep while nothing is up. From the module's constructor (static
+  /// initialisation).
+  static void WakeOnChange(EngineModule& module);
 };
 
 }  // namespace tf

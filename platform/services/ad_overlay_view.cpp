@@ -216,6 +216,9 @@ Press TargetAt(Vector2 screen) {
   return {};
 }
 
+// The full-screen ad on screen, if any, is the one the shield settled on.
+bool Settled() { return shield.settledAd == AdOverlays::FullScreenId(); }
+
 // What the UI sees of the pointer: the input module's pointer, minus a shielded press.
 PointerSample ShieldedPointer() {
   Vector3 m = Input::mousePosition();
@@ -238,7 +241,12 @@ void Activate(const Press& p) {
 // pointer phase reads the shielded pointer) and before the input module sends presses to colliders.
 class AdOverlayViewModule final : public EngineModule {
  public:
-  AdOverlayViewModule() : EngineModule(-400, PhasesOf<AdOverlayViewModule>()) { Overlays::AddPainter(&DrawPass, AdOverlayOrder); }
+  AdOverlayViewModule() : EngineModule(-400, PhasesOf<AdOverlayViewModule>()) {
+    Overlays::AddPainter(&DrawPass, AdOverlayOrder);
+    // It acts on a press, and settles on each full-screen ad that comes up.
+    Input::WakeOnPointerChange(*this);
+    AdOverlays::WakeOnChange(*this);
+  }
   bool RunsWhilePaused() const override { return true; }
   void Startup() override {
     shield = {};
@@ -253,6 +261,10 @@ class AdOverlayViewModule final : public EngineModule {
   void EndOfFrame() override {
     shield.settledAd = AdOverlays::FullScreenId();
     if (shield.swallowing && Input::GetMouseButtonUp(0) && !Input::GetMouseButton(0)) shield.swallowing = false;
+    // With no press to follow and the ad on screen settled, asleep until the pointer or the
+    // presentation changes.
+    if (shield.press.target == Target::None && !shield.swallowing && shield.settledAd == AdOverlays::FullScreenId())
+      SleepIfIdle(&Settled);
   }
 
  private:

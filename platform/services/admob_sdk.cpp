@@ -91,10 +91,14 @@ nlohmann::json RequestJson(const AdmobAdRequest& request) {
 
 class AdmobModule : public EngineModule {
  public:
-  AdmobModule() : EngineModule(-899, PhasesOf<AdmobModule>()) {}
+  AdmobModule() : EngineModule(-899, PhasesOf<AdmobModule>()) { mainQueue.WakeOnDelivery(*this); }
   void Startup() override { AdmobMobileAds::Reset(); }
   void Shutdown() override { AdmobMobileAds::Reset(); }
-  void PlatformEvents() override { mainQueue.Drain(); }
+  void PlatformEvents() override {
+    // Asleep while nothing waits for the main thread; a delivery wakes it.
+    if (!mainQueue.HasQueued()) return SleepIfIdle([] { return !mainQueue.HasQueued(); });
+    mainQueue.Drain();
+  }
 };
 AdmobModule module;
 

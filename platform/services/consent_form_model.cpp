@@ -5,6 +5,7 @@
 #include "platform/engine/debug.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/time.h"
+#include "platform/engine/module_wakers.h"
 #include "platform/services/service_settings.h"
 
 namespace tf {
@@ -25,6 +26,7 @@ constinit std::optional<Form> activeForm;
 std::optional<Form>& ActiveForm() { return activeForm; }
 
 bool presenter = false;
+constinit ModuleWakers openWakers;
 
 std::string Digits(const std::array<bool, ConsentPurposeCount>& purposes) {
   std::string out;
@@ -43,12 +45,14 @@ bool Decide(const std::string& digits) {
 
 class ConsentFormModule final : public EngineModule {
  public:
-  ConsentFormModule() : EngineModule(901, PhasesOf<ConsentFormModule>()) {}
+  ConsentFormModule() : EngineModule(901, PhasesOf<ConsentFormModule>()) { openWakers.Add(*this); }
   bool RunsWhilePaused() const override { return true; }
   void Startup() override { ConsentForms::Reset(); }
   void Shutdown() override { ConsentForms::Reset(); }
   void Animation() override {
-    if (activeForm) ConsentForms::Tick(Time::unscaledDeltaTime(), Engine::IsHeadless());
+    // Asleep while no form is up; Open wakes it.
+    if (!activeForm) return SleepIfIdle([] { return !activeForm; });
+    ConsentForms::Tick(Time::unscaledDeltaTime(), Engine::IsHeadless());
   }
 };
 ConsentFormModule consentFormModule;
@@ -68,8 +72,11 @@ bool ConsentForms::Open(ConsentFormKind kind, const std::string& purposeConsents
   next.answerAfter = ServiceSettings::Value<double>("/consent/form/headlessSeconds", 1.5);
   next.answersItself = ServiceSettings::Value<bool>("/consent/form/answerItself", false);
   form = std::move(next);
+  openWakers.WakeAll();
   return true;
 }
+
+void ConsentForms::WakeOnOpen(EngineModule& module) { openWakers.Add(module); }
 
 bool ConsentForms::IsOpen() { return activeForm.has_value(); }
 

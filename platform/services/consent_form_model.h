@@ -24,6 +24,8 @@
 
 namespace tf {
 
+class EngineModule;
+
 inline constexpr int ConsentPurposeCount = 10;
 
 enum class ConsentFormKind { Consent, PrivacyOptions };
@@ -73,6 +75,9 @@ class ConsentForms {
   static bool presenterAttached();
   /// Removes the form without an answer (a fresh engine run). Main thread.
   static void Reset();
+  /// Wakes `module` whenever a form opens, so a module that only acts on a form may sleep
+  /// while none is up. From the module's constructor (static initialisation).
+  static void WakeOnOpen(EngineModule& module);
 
   /// The short name of purpose `index` (0-based), as the options page lists it; "" out of range.
   static const char* PurposeName(int index);

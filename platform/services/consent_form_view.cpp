@@ -236,7 +236,10 @@ void Activate(const Hit& hit) {
 
 class ConsentFormViewModule final : public EngineModule {
  public:
-  ConsentFormViewModule() : EngineModule(-400, PhasesOf<ConsentFormViewModule>()) { Overlays::AddPainter(&DrawPass, ConsentFormOrder); }
+  ConsentFormViewModule() : EngineModule(-400, PhasesOf<ConsentFormViewModule>()) {
+    Overlays::AddPainter(&DrawPass, ConsentFormOrder);
+    ConsentForms::WakeOnOpen(*this);
+  }
   bool RunsWhilePaused() const override { return true; }
   void Startup() override {
     pressed_ = {};
@@ -251,7 +254,11 @@ class ConsentFormViewModule final : public EngineModule {
       ConsentForms::SetPresenterAttached(true);
     }
     // A press can only land on a form that is up, unless this view already follows one.
-    if (pressed_.target == Target::None && (!ConsentForms::IsOpen() || !Input::GetMouseButtonDown(0))) return;
+    if (pressed_.target == Target::None && (!ConsentForms::IsOpen() || !Input::GetMouseButtonDown(0))) {
+      // With the window's question settled and no form up, asleep until one opens.
+      if (!awaitingWindow_ && !ConsentForms::IsOpen()) SleepIfIdle([] { return !ConsentForms::IsOpen(); });
+      return;
+    }
     FollowPress();
   }
 

@@ -152,10 +152,14 @@ void ShowForm(ConsentFormKind kind, std::uint64_t generation, ConsentPlatform::D
 
 class ConsentPlatformModule final : public EngineModule {
  public:
-  ConsentPlatformModule() : EngineModule(72, PhasesOf<ConsentPlatformModule>()) {}
+  ConsentPlatformModule() : EngineModule(72, PhasesOf<ConsentPlatformModule>()) { toMain_.WakeOnDelivery(*this); }
   void Startup() override { ConsentPlatform::Reset(); }
   void Shutdown() override { ConsentPlatform::Reset(); }
-  void PlatformEvents() override { toMain_.Drain(); }
+  void PlatformEvents() override {
+    // Asleep while nothing waits for the main thread; a delivery wakes it.
+    if (!toMain_.HasQueued()) return SleepIfIdle([this] { return !toMain_.HasQueued(); });
+    toMain_.Drain();
+  }
 
  private:
   MainThreadQueue& toMain_ = State::Get().toMain;  // looked up once, not behind a guard every frame

@@ -8,6 +8,8 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/engine/engine.h"
+
 namespace tf {
 
 class MainThreadQueue {
@@ -16,15 +18,23 @@ class MainThreadQueue {
   /// calling (stand-in) thread. Any thread.
   void SetRaiseOnMainThread(bool onMainThread) { onMainThread_ = onMainThread; }
   bool raisesOnMainThread() const { return onMainThread_; }
+  /// Wakes `module` whenever something is queued for the main thread, so the module that
+  /// drains the queue may sleep while it is empty. Set once, before any delivery.
+  void WakeOnDelivery(EngineModule& module) { drainer_ = &module; }
+  /// Whether anything waits for the next Drain; one atomic read. Any thread.
+  bool HasQueued() const { return queued_.load(std::memory_order_acquire); }
   /// Raises `callback` where the host asked for it. Any thread.
   void Deliver(std::function<void()> callback) {
     if (!onMainThread_) {
       callback();
       return;
     }
-    std::lock_guard lock(mutex_);
-    queue_.push_back(std::move(callback));
-    queued_.store(true, std::memory_order_release);
+    {
+      std::lock_guard lock(mutex_);
+      queue_.push_back(std::move(callback));
+      queued_.store(true, std::memory_order_release);
+    }
+    if (drainer_) drainer_->Wake();
   }
   /// Runs what was queued before the call, oldest first; callbacks may queue more for the next
   /// Drain (a Drain from inside a callback does nothing). Main thread.
@@ -66,6 +76,7 @@ class MainThreadQueue {
   std::vector<std::function<void()>> queue_;
   std::vector<std::function<void()>> due_;  // the callbacks a Drain is running; main thread
   bool draining_ = false;
+  EngineModule* drainer_ = nullptr;
 };
 
 }  // namespace tf

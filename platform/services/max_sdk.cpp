@@ -370,10 +370,14 @@ void Destroy(const std::string& id) {
 
 class MaxModule : public EngineModule {
  public:
-  MaxModule() : EngineModule(-900, PhasesOf<MaxModule>()) {}
+  MaxModule() : EngineModule(-900, PhasesOf<MaxModule>()) { mainQueue.WakeOnDelivery(*this); }
   void Startup() override { MaxSdk::Reset(); }
   void Shutdown() override { MaxSdk::Reset(); }
-  void PlatformEvents() override { mainQueue.Drain(); }
+  void PlatformEvents() override {
+    // Asleep while nothing waits for the main thread; a delivery wakes it.
+    if (!mainQueue.HasQueued()) return SleepIfIdle([] { return !mainQueue.HasQueued(); });
+    mainQueue.Drain();
+  }
 };
 MaxModule module;
 

@@ -79,10 +79,14 @@ void ShowSheet(std::uint64_t generation, std::shared_ptr<ReviewOperation> operat
 
 class StoreReviewModule final : public EngineModule {
  public:
-  StoreReviewModule() : EngineModule(73, PhasesOf<StoreReviewModule>()) {}
+  StoreReviewModule() : EngineModule(73, PhasesOf<StoreReviewModule>()) { toMain_.WakeOnDelivery(*this); }
   void Startup() override { StoreReviewClient::Reset(); }
   void Shutdown() override { StoreReviewClient::Reset(); }
-  void PlatformEvents() override { toMain_.Drain(); }
+  void PlatformEvents() override {
+    // Asleep while nothing waits for the main thread; a delivery wakes it.
+    if (!toMain_.HasQueued()) return SleepIfIdle([this] { return !toMain_.HasQueued(); });
+    toMain_.Drain();
+  }
 
  private:
   MainThreadQueue& toMain_ = State::Get().toMain;  // looked up once, not behind a guard every frame

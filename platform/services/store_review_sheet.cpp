@@ -4,6 +4,7 @@
 
 #include "platform/engine/engine.h"
 #include "platform/engine/time.h"
+#include "platform/engine/module_wakers.h"
 #include "platform/services/service_settings.h"
 
 namespace tf {
@@ -20,6 +21,7 @@ constinit std::optional<Sheet> activeSheet;
 std::optional<Sheet>& ActiveSheet() { return activeSheet; }
 
 bool presenter = false;
+constinit ModuleWakers openWakers;
 
 bool Close(int stars) {
   auto& sheet = ActiveSheet();
@@ -32,12 +34,14 @@ bool Close(int stars) {
 
 class StoreReviewSheetModule final : public EngineModule {
  public:
-  StoreReviewSheetModule() : EngineModule(902, PhasesOf<StoreReviewSheetModule>()) {}
+  StoreReviewSheetModule() : EngineModule(902, PhasesOf<StoreReviewSheetModule>()) { openWakers.Add(*this); }
   bool RunsWhilePaused() const override { return true; }
   void Startup() override { StoreReviewSheets::Reset(); }
   void Shutdown() override { StoreReviewSheets::Reset(); }
   void Animation() override {
-    if (activeSheet) StoreReviewSheets::Tick(Time::unscaledDeltaTime(), Engine::IsHeadless());
+    // Asleep while no sheet is up; Open wakes it.
+    if (!activeSheet) return SleepIfIdle([] { return !activeSheet; });
+    StoreReviewSheets::Tick(Time::unscaledDeltaTime(), Engine::IsHeadless());
   }
 };
 StoreReviewSheetModule storeReviewSheetModule;
@@ -48,8 +52,11 @@ bool StoreReviewSheets::Open(const std::string& appName, ClosedFn onClosed) {
   auto& sheet = ActiveSheet();
   if (sheet) return false;
   sheet = Sheet{{appName}, std::move(onClosed)};
+  openWakers.WakeAll();
   return true;
 }
+
+void StoreReviewSheets::WakeOnOpen(EngineModule& module) { openWakers.Add(module); }
 
 bool StoreReviewSheets::IsOpen() { return activeSheet.has_value(); }
 

@@ -18,6 +18,8 @@
 
 namespace tf {
 
+class EngineModule;
+
 inline constexpr int ReviewStarCount = 5;
 
 struct StoreReviewSheetView {
@@ -55,6 +57,9 @@ class StoreReviewSheets {
   static bool presenterAttached();
   /// Removes the sheet without an answer (a fresh engine run).
   static void Reset();
+  /// Wakes `module` whenever a sheet opens, so a module that only acts on a sheet may sleep
+  /// while none is up. From the module's constructor (static initialisation).
+  static void WakeOnOpen(EngineModule& module);
 };
 
 }  // namespace tf

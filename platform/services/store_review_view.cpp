@@ -148,7 +148,10 @@ void Activate(const Hit& hit) {
 
 class StoreReviewViewModule final : public EngineModule {
  public:
-  StoreReviewViewModule() : EngineModule(-400, PhasesOf<StoreReviewViewModule>()) { Overlays::AddPainter(&DrawPass, ReviewSheetOrder); }
+  StoreReviewViewModule() : EngineModule(-400, PhasesOf<StoreReviewViewModule>()) {
+    Overlays::AddPainter(&DrawPass, ReviewSheetOrder);
+    StoreReviewSheets::WakeOnOpen(*this);
+  }
   bool RunsWhilePaused() const override { return true; }
   void Startup() override {
     pressed_ = {};
@@ -163,7 +166,11 @@ class StoreReviewViewModule final : public EngineModule {
       StoreReviewSheets::SetPresenterAttached(true);
     }
     // A press can only land on a sheet that is up, unless this view already follows one.
-    if (pressed_.target == Target::None && (!StoreReviewSheets::IsOpen() || !Input::GetMouseButtonDown(0))) return;
+    if (pressed_.target == Target::None && (!StoreReviewSheets::IsOpen() || !Input::GetMouseButtonDown(0))) {
+      // With the window's question settled and no sheet up, asleep until one opens.
+      if (!awaitingWindow_ && !StoreReviewSheets::IsOpen()) SleepIfIdle([] { return !StoreReviewSheets::IsOpen(); });
+      return;
+    }
     FollowPress();
   }
 

@@ -116,7 +116,10 @@ bool OnBackTarget(Vector2 screen) {
 
 class WifiPickerViewModule final : public EngineModule {
  public:
-  WifiPickerViewModule() : EngineModule(-400, PhasesOf<WifiPickerViewModule>()) { Overlays::AddPainter(&DrawPass, WifiPickerOrder); }
+  WifiPickerViewModule() : EngineModule(-400, PhasesOf<WifiPickerViewModule>()) {
+    Overlays::AddPainter(&DrawPass, WifiPickerOrder);
+    Reachability::WakeOnWifiPickerOpen(*this);
+  }
   bool RunsWhilePaused() const override { return true; }
   void Startup() override { openedAt_.reset(); }
   void Pointer() override {
@@ -125,6 +128,9 @@ class WifiPickerViewModule final : public EngineModule {
     } else if (openedAt_) {
       openedAt_.reset();
       pressedBack_ = false;
+    } else {
+      // Asleep while the picker is down; opening it wakes this view.
+      SleepIfIdle([] { return !Reachability::IsWifiPickerOpen(); });
     }
   }
 

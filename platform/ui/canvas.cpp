@@ -21,6 +21,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/label_cache.h"
 #include "platform/ui/toast.h"
+#include "platform/ui/ui_module.h"
 
 namespace tf {
 namespace {
@@ -172,6 +173,7 @@ AnimatedLook FindLook(GameObject& object) {
 class UIModule final : public EngineModule {
  public:
   UIModule() : EngineModule(-500, PhasesOf<UIModule>()) {
+    Input::WakeOnPointerChange(*this);
     SetAnimatedLookFinder(&FindLook);
     Overlays::AddPainter([] { Canvas::DrawAll(); }, Overlays::CanvasOrder);
     Overlays::Add([] { GUI::RunPass(); }, Overlays::GuiOrder);
@@ -191,11 +193,21 @@ class UIModule final : public EngineModule {
   }
   void Shutdown() override { LabelCache::Clear(); }
   void Pointer() override { EventSystem::Process(); }
-  void EndOfFrame() override { LabelCache::Sweep(); }
+  void EndOfFrame() override {
+    LabelCache::Sweep();
+    // Asleep, in the pointer phase too, while nothing is left to route and no caption to
+    // sweep; a pointer change, a new pointer source or a cached caption wakes it.
+    if (Idle()) SleepIfIdle(&Idle);
+  }
+
+ private:
+  static bool Idle() { return !EventSystem::HasWork() && LabelCache::Size() == 0; }
 };
 UIModule module;
 
 }  // namespace
+
+void WakeUIModule() { module.Wake(); }
 
 TF_REGISTER(Canvas) {
   type.Base<Behaviour>()

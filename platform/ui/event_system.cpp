@@ -10,6 +10,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/gui.h"
+#include "platform/ui/ui_module.h"
 
 namespace tf {
 namespace {
@@ -38,8 +39,7 @@ Component* FindUp(GameObject* object, Test&& test) {
   for (Transform* t = object ? &object->transform() : nullptr; t; t = t->parent())
     for (const auto& c : t->gameObject().components())
       if (auto* h = dynamic_cast<PointerHandler*>(c.get()); h && test(*h)) {
-        auto* b = dynamic_cast<Behaviour*>(c.get());
-        if (!b || b->isActiveAndEnabled()) return c.get();
+        if (!c->IsBehaviour() || static_cast<Behaviour&>(*c).isActiveAndEnabled()) return c.get();
       }
   return nullptr;
 }
@@ -92,6 +92,7 @@ void EventSystem::SetPointerSource(std::function<PointerSample()> source, bool f
   state.sourceFollowsInput = !source || followsInput;
   state.source = std::move(source);
   state.sampledVersion = 0;
+  WakeUIModule();
 }
 const PointerSample& EventSystem::pointer() { return state.sample; }
 
@@ -103,6 +104,7 @@ void EventSystem::Reset() {
   state.source = std::move(source);
   state.sourceFollowsInput = followsInput;
   state.instances = std::move(instances);
+  WakeUIModule();
 }
 
 namespace {
@@ -158,12 +160,15 @@ namespace {
 }  // namespace
 
 void EventSystem::Process() {
-  // The same pointer as last frame, no press or release in it (either would have moved the
-  // version on) and no press on a handler under way: there is nothing to route.
-  const std::uint64_t version = Input::pointerVersion();
-  if (state.sourceFollowsInput && version == state.sampledVersion && !state.routingPress) return;
-  state.sampledVersion = version;
+  if (!HasWork()) return;
+  state.sampledVersion = Input::pointerVersion();
   Route();
+}
+
+// The same pointer as last frame, no press or release in it (either would have moved the
+// version on) and no press on a handler under way: there is nothing to route.
+bool EventSystem::HasWork() {
+  return !state.sourceFollowsInput || Input::pointerVersion() != state.sampledVersion || state.routingPress;
 }
 
 TF_REGISTER(EventSystem) {

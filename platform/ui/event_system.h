@@ -87,6 +87,9 @@ class EventSystem : public Behaviour {
   static const PointerSample& pointer();
   /// Takes this frame's sample and routes it (the UI module calls this in the pointer phase).
   static void Process();
+  /// Whether Process has anything to route: the pointer moved on since it last routed, a press
+  /// on a handler is under way, or the pointer source is not the input's. Main thread.
+  static bool HasWork();
   /// Forgets presses, drags and selection (engine start-up).
   static void Reset();
 };

@@ -83,6 +83,12 @@ bool GUI::IsOverButton(Vector2 screen) {
 }
 
 void GUI::RunPass() {
+  // Nearly every frame has no OnGUI behaviour running and nothing left of an earlier pass (no
+  // button drawn, none held): then a pass would only set what is already so.
+  if (!Lifecycle::AnyActiveWithOnGUI() && gui.lastButtons.empty() && gui.pressedIndex < 0) {
+    color = Color::White();
+    return;
+  }
   gui.index = 0;
   gui.buttons.clear();
   color = Color::White();

@@ -10,6 +10,7 @@
 #include "platform/engine/time.h"
 #include "platform/render/graphics.h"
 #include "platform/render/texture.h"
+#include "platform/ui/ui_module.h"
 #include "platform/ui/font.h"
 
 namespace tf {
@@ -47,6 +48,7 @@ Texture* LabelCache::Get(const std::string& text, int pixels, Color color, bool 
     SDL_Surface* s = font ? TTF_RenderUTF8_Blended(font, text.c_str(), c) : nullptr;
     if (s) e.texture = Texture::FromSurface("label", s);
     if (!e.texture) sweepDue = 0;  // the failed entry goes at this frame's end
+    WakeUIModule();  // whose frame end sweeps the cache
   }
   return e.texture.get();
 }

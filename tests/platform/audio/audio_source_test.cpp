@@ -283,5 +283,30 @@ TEST_F(AudioContentTest, TheContentFolderComesBeforeTheGeneratedOne) {
   EXPECT_TRUE(AudioClip::Resolve("sounds/none.wav").empty());
 }
 
+// With no voice the audio system follows no pause; the first voice after a silence must start
+// under the pause as it stands then, whatever changed meanwhile.
+TEST_F(AudioSourceTest, ASoundStartedAfterASilenceFollowsThePauseAsItStandsThen) {
+  RunFor(0.2);
+  Application::NotifyPause(true);
+  RunFor(0.2);
+  AudioSource* covered = MakeSource(MakeClip("covered", 0.1));
+  covered->Play();
+  RunFor(1.0);
+  EXPECT_TRUE(covered->isPlaying()) << "a sound started while the game is paused must wait for the resume";
+  Application::NotifyPause(false);
+  RunFor(0.3);
+  EXPECT_FALSE(covered->isPlaying());
+
+  // Paused and resumed again within a silence: the next sound plays at once.
+  Application::NotifyPause(true);
+  RunFor(0.2);
+  Application::NotifyPause(false);
+  RunFor(0.2);
+  AudioSource* after = MakeSource(MakeClip("after", 0.1));
+  after->Play();
+  RunFor(0.3);
+  EXPECT_FALSE(after->isPlaying());
+}
+
 }  // namespace
 }  // namespace tf

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <utility>
@@ -289,6 +290,87 @@ TEST_F(LifecycleTest, ADelayedDestroyKeepsItsTimeWhileOtherDestructionsComeAndGo
   EXPECT_TRUE(later);
   RunFor(0.1);
   EXPECT_FALSE(later);
+}
+
+TEST_F(LifecycleTest, AnObjectDestroyedTwiceGoesOnceAtTheEarlierTime) {
+  struct Case {
+    float first, second;
+  };
+  for (const Case& c : {Case{0.5f, 0.1f}, Case{0.1f, 0.5f}, Case{0.1f, 0.1f}, Case{0.3f, 0.0f}}) {
+    SCOPED_TRACE(::testing::Message() << c.first << " then " << c.second);
+    GameObject* o = GameObject::Create("o");
+    o->AddComponent<Recorder>();
+    Ref<GameObject> ref(o);
+    Frames(1);
+    Take();
+    Destroy(o, c.first);
+    Destroy(o, c.second);
+    const double due = std::min(c.first, c.second);
+    if (due > 0) {
+      RunFor(due - 0.05);
+      EXPECT_TRUE(ref);
+    }
+    RunFor(0.1);
+    EXPECT_FALSE(ref);
+    RunFor(0.6);
+    EXPECT_EQ(Take(), (Strings{"o.OnDisable", "o.OnDestroy"}));
+  }
+}
+
+// A scene keeps its objects in creation order whatever is destroyed in between, and each
+// survivor can still be destroyed or moved to another scene afterwards.
+TEST_F(LifecycleTest, ObjectsKeepTheirOrderAcrossDestructionsAndMoves) {
+  Scene& scene = SceneManager::GetActiveScene();
+  auto names = [](const Scene& s) {
+    Strings out;
+    for (const auto& o : s.objects()) out.push_back(o->name());
+    return out;
+  };
+  for (int i = 0; i < 12; ++i) GameObject::Create("o" + std::to_string(i));
+  Strings expected;
+  for (int i = 0; i < 12; ++i) {
+    // More than half go in one flush, so the list closes up while they are being released.
+    if (i % 3 != 0)
+      Destroy(GameObject::Find("o" + std::to_string(i)));
+    else
+      expected.push_back("o" + std::to_string(i));
+  }
+  Frames(1);
+  EXPECT_EQ(names(scene), expected);
+
+  GameObject::Create("late");
+  DontDestroyOnLoad(GameObject::Find("o3"));
+  Destroy(GameObject::Find("o9"));
+  Frames(1);
+  EXPECT_EQ(names(scene), (Strings{"o0", "o6", "late"}));
+  EXPECT_EQ(names(SceneManager::PersistentScene()), (Strings{"o3"}));
+  for (const char* name : {"late", "o0", "o6", "o3"}) Destroy(GameObject::Find(name));
+  Frames(1);
+  EXPECT_TRUE(scene.objects().empty());
+  EXPECT_TRUE(SceneManager::PersistentScene().objects().empty());
+}
+
+// Unloading goes root by root in creation order; a dying object's hook still finds the objects
+// that wait their turn, and what the hooks create goes too.
+TEST_F(LifecycleTest, UnloadingGoesRootByRootAndTakesWhatItsHooksCreate) {
+  class Witness : public Behaviour {
+   public:
+    void OnDestroy() override {
+      journal.push_back(name() + ".OnDestroy sees c: " + (GameObject::Find("c") ? "yes" : "no"));
+      if (name() == "b") GameObject::Create("made")->AddComponent<Recorder>();
+    }
+  };
+  GameObject* a = GameObject::Create("a");
+  GameObject* child = GameObject::Create("a1");
+  child->transform().SetParent(&a->transform());
+  for (GameObject* o : {a, child, GameObject::Create("b"), GameObject::Create("c")}) o->AddComponent<Witness>();
+  Frames(1);
+  Take();
+  SceneManager::CreateEmptyScene("next");
+  EXPECT_EQ(Take(), (Strings{"a.OnDestroy sees c: yes", "a1.OnDestroy sees c: yes", "b.OnDestroy sees c: yes",
+                             "made.Awake", "made.OnEnable", "c.OnDestroy sees c: no", "made.OnDisable",
+                             "made.OnDestroy"}));
+  EXPECT_EQ(GameObject::Find("made"), nullptr);
 }
 
 TEST_F(LifecycleTest, AStartThatDestroysALaterWaitingBehaviourAtOnceSkipsIt) {

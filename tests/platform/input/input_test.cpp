@@ -4,13 +4,16 @@
 
 #include <SDL.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/engine/camera.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/lifecycle.h"
 #include "platform/engine/transform.h"
+#include "platform/engine/type_registry.h"
 #include "platform/input/sdl_input.h"
 #include "platform/physics/collider_2d.h"
 #include "tests/support/engine_fixture.h"
@@ -81,6 +84,34 @@ TEST_F(InputTest, PressGoesToTheNearestColliderAndIsRememberedUntilRelease) {
     EXPECT_EQ(std::exchange(journal, {}), c.expected) << c.down.x << " -> " << c.up.x;
     EXPECT_EQ(Input::pressedCollider(), nullptr);
   }
+}
+
+// Each part of the pressed object hears the callbacks its class has, its own or inherited,
+// however it was added; a part without them is passed over.
+class InheritsPresses : public PressProbe {};
+class HearsOnlyUp : public Behaviour {
+ public:
+  void OnMouseUp() override { journal.push_back(name() + ".OnlyUp"); }
+};
+class HearsNoPress : public Behaviour {
+ public:
+  void Update() override {}
+};
+TF_REGISTER(InheritsPresses, "TestInheritsPresses") { type.Base<Behaviour>(); }
+
+TEST_F(InputTest, EveryPartWithAPressCallbackHearsItInTheOrderOfTheParts) {
+  GameObject* o = GameObject::Create("P");
+  auto* c = o->AddComponent<CircleCollider2D>();
+  c->radius = 1.0f;
+  c->isTrigger = true;
+  o->AddComponent<InheritsPresses>();
+  o->AddComponent<HearsNoPress>();
+  o->AddComponent<HearsOnlyUp>();
+  ASSERT_NE(o->AddComponent("TestInheritsPresses"), nullptr);
+  o->AddComponent<HearsOnlyUp>()->SetEnabled(false);  // a disabled part hears nothing
+  Frames(1);
+  Tap({0, 0}, {0, 0});
+  EXPECT_EQ(journal, (Strings{"P.Down", "P.Down", "P.Up", "P.OnlyUp", "P.Up", "P.AsButton", "P.AsButton"}));
 }
 
 TEST_F(InputTest, SortingOrderBreaksDepthTiesAndUiClaimsPresses) {
@@ -212,6 +243,30 @@ TEST_F(InputTest, WheelNotchesCountForTheFrameTheyCameIn) {
   EXPECT_EQ(Input::mouseScrollDelta(), (Vector2{0, -3}));
   Frames(1);
   EXPECT_EQ(Input::mouseScrollDelta(), Vector2{});
+}
+
+// The input module sleeps through frames with nothing fed; a feed from any thread must wake it
+// in time for the next frame, including one that lands while a frame decides to sleep.
+TEST_F(InputTest, EventsFedFromAnotherThreadReachAnIdleModule) {
+  Frames(5);
+  std::thread([] { Input::Feed({PointerPhase::Down, {100, 200}}); }).join();
+  Frames(1);
+  EXPECT_TRUE(Input::GetMouseButtonDown(0));
+  Frames(3);
+  EXPECT_FALSE(Input::GetMouseButtonDown(0));
+  EXPECT_TRUE(Input::GetMouseButton(0));
+
+  std::atomic<bool> fedAll{false};
+  std::thread feeder([&] {
+    for (int i = 1; i <= 300; ++i) Input::Feed({PointerPhase::Move, {static_cast<float>(i), 0}});
+    Input::Feed({PointerPhase::Up, {300, 0}});
+    fedAll = true;
+  });
+  while (!fedAll) Frames(1);
+  feeder.join();
+  Frames(1);
+  EXPECT_EQ(Input::mousePosition(), (Vector3{300, 0, 0})) << "a move fed while the frame went idle was lost";
+  EXPECT_FALSE(Input::GetMouseButton(0));
 }
 
 }  // namespace

@@ -45,6 +45,32 @@ TEST_F(CallbackTest, TriggerEnterAndExitOncePerPassOnBothObjects) {
                                              "Zone.TriggerExit(Ball)", "Ball.TriggerExit(Zone)"}));
 }
 
+// Only some parts of an object have contact callbacks, their own or inherited: each of those
+// hears every contact, in the order of the parts, and the rest are passed over.
+class InheritedProbe : public PhysicsProbe {};
+class HearsOnlyTriggerExit : public Behaviour {
+ public:
+  void OnTriggerExit2D(Collider2D& other) override {
+    testing::PhysicsJournal().push_back(name() + ".OnlyExit(" + other.name() + ")");
+  }
+};
+class HearsNoContact : public Behaviour {
+ public:
+  void Update() override {}
+};
+
+TEST_F(CallbackTest, EveryPartWithAContactCallbackHearsItInTheOrderOfTheParts) {
+  ZoneAndBall();
+  zone->AddComponent<HearsNoContact>();
+  zone->AddComponent<HearsOnlyTriggerExit>();
+  zone->AddComponent<InheritedProbe>();
+  RunFor(2.0);
+  EXPECT_EQ(testing::TakeJournal(),
+            (Strings{"Zone.TriggerEnter(Ball)", "Zone.TriggerEnter(Ball)", "Ball.TriggerEnter(Zone)",
+                     "Zone.TriggerExit(Ball)", "Zone.OnlyExit(Ball)", "Zone.TriggerExit(Ball)",
+                     "Ball.TriggerExit(Zone)"}));
+}
+
 TEST_F(CallbackTest, DisablingOrDestroyingAColliderInsideTheZoneReportsTheExitOnce) {
   for (bool destroy : {false, true}) {
     SCOPED_TRACE(destroy);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <thread>
 
 #include "platform/engine/application.h"
 #include "platform/services/admob_sdk.h"
@@ -96,6 +97,17 @@ TEST_F(AdOverlayModelTest, AFullScreenAdPausesTheGameWithoutMovingTheAppToTheBac
   }
   EXPECT_TRUE(appStates.empty());
   AdmobAppStateEventNotifier::Unsubscribe(token);
+}
+
+// The model sleeps while no full-screen ad is up; an ad shown from a stand-in's thread wakes it.
+TEST_F(AdOverlayModelTest, AnAdShownFromAnotherThreadAfterIdleFramesCoversTheGame) {
+  Frames(5);
+  std::thread([this] { AdOverlays::ShowFullScreen(AdOverlayKind::Interstitial, "ad", Keep()); }).join();
+  Frames(1);
+  EXPECT_TRUE(Application::isPaused());
+  RunFor(20);
+  EXPECT_TRUE(outcome) << "the ad's frames were not ticked";
+  EXPECT_FALSE(Application::isPaused());
 }
 
 TEST_F(AdOverlayModelTest, BannerTapsReachOnlyVisibleStrips) {

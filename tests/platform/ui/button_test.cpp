@@ -1,5 +1,6 @@
 #include "platform/ui/button.h"
 
+#include "platform/engine/lifecycle.h"
 #include "platform/engine/type_registry.h"
 #include "platform/ui/gui.h"
 #include "tests/platform/ui/ui_test_support.h"
@@ -145,6 +146,40 @@ TEST_F(ButtonTest, ImmediateModeButtonClicksAndShieldsTheWorld) {
   Tap({250, 1000});
   EXPECT_EQ(menu->clicks, 1);
   EXPECT_FALSE(EventSystem::IsPointerOverUI({250, 1000}));
+}
+
+// The GUI pass is passed over while no OnGUI behaviour runs; switching one off and on again
+// must leave nothing of its button behind and bring it back whole, a press held across included.
+TEST_F(ButtonTest, AnImmediateModeButtonGoesAndComesBackWithItsBehaviour) {
+  struct Menu : Behaviour {
+    void OnGUI() override {
+      ++passes;
+      if (GUI::Button({100, 100, 300, 120}, "Play")) ++clicks;
+    }
+    int passes = 0, clicks = 0;
+  };
+  auto* menu = GameObject::Create("menu")->AddComponent<Menu>();
+  Vector2 onButton{250, Screen::height() - 160.0f};
+  Frames(1);
+  EXPECT_TRUE(EventSystem::IsPointerOverUI(onButton));
+  Press(onButton);
+  menu->SetEnabled(false);  // while the button is held
+  Release(onButton);
+  const int passes = menu->passes;
+  Frames(2);
+  EXPECT_EQ(menu->passes, passes);
+  EXPECT_FALSE(EventSystem::IsPointerOverUI(onButton)) << "a button not drawn any more does not shield";
+  EXPECT_EQ(menu->clicks, 0);
+
+  menu->SetEnabled(true);
+  Frames(1);
+  EXPECT_GT(menu->passes, passes);
+  EXPECT_TRUE(EventSystem::IsPointerOverUI(onButton));
+  Tap(onButton);
+  EXPECT_EQ(menu->clicks, 1);
+  Destroy(&menu->gameObject());
+  Frames(2);
+  EXPECT_FALSE(EventSystem::IsPointerOverUI(onButton));
 }
 
 TEST_F(ButtonTest, ClearTintHidesAnImmediateModeButtonThatStillClicks) {
