@@ -4,6 +4,7 @@
 #include <string>
 #include <system_error>
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include "app/command_line.h"
@@ -70,6 +71,11 @@ class TemporaryFolder {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Sprite rasters are a few hundred kilobytes to a few megabytes each and come and go with every
+  // scene. Given their own mappings they go back to the system when freed; left to the heap's
+  // threshold, which rises after each large free, they end up in the heap and fragment it, and
+  // the process grows level after level.
+  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
   int exitCode = 0;
   auto line = tf::ParseCommandLine(argc, argv, exitCode);
   if (!line) return exitCode;
