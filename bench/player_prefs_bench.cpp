@@ -1,12 +1,13 @@
 // Stored-settings writes on the main thread: a long run of SetInt against the same upserts on a
 // bare SQLite connection with SQLite's own checkpointing, the two taking turns write by write so
-// that the machine's noise falls on both alike. The bare connection stalls whenever a write
-// crosses the log's checkpoint limit; the store hands checkpoints to a thread of its own.
+// that the machine's noise falls on both alike. The bare connection writes and syncs inside the
+// call; the store only hands the change to its writer thread.
 //
-// Counters: p50_us, p99_us, max_us and over_1ms of the store's writes, bare_* the same for the
-// bare upserts, ratio_p50 / ratio_p99 the store's percentile over the bare one's, and
-// wal_max_mib / bare_wal_max_mib the largest size each write-ahead log reached (looked at after
-// every write, outside the timed part).
+// Counters: p50_us, p99_us, max_us and over_1ms of the store's SetInt calls, bare_* the same for
+// the bare upserts, ratio_p50 / ratio_p99 the store's percentile over the bare one's, save_ms the
+// Save after the run (the writer catching up, then the checkpoint and its sync) and bare_save_ms
+// the same checkpoint on the bare connection, and wal_max_mib / bare_wal_max_mib the largest size
+// each write-ahead log reached (looked at after every write, outside the timed part).
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -53,6 +54,8 @@ class BareSqlite {
     sqlite3_step(upsert_);
     sqlite3_reset(upsert_);
   }
+  // What the store's Save does once everything is written.
+  void Save() { sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr); }
 
  private:
   sqlite3* db_ = nullptr;
@@ -90,7 +93,7 @@ void StoreSetIntAgainstBareSqlite(benchmark::State& state) {
   BareSqlite bare;
   const auto bareFile = storeFile.parent_path() / "bare.sqlite";
   std::vector<double> store(Writes), baseline(Writes);
-  double walMax = 0, bareWalMax = 0;
+  double walMax = 0, bareWalMax = 0, saveMicros = 0, bareSaveMicros = 0;
   for (auto _ : state) {
     for (int i = 0; i < Writes; ++i) {
       const std::string key = "key" + std::to_string(i % 64);
@@ -99,12 +102,16 @@ void StoreSetIntAgainstBareSqlite(benchmark::State& state) {
       walMax = std::max(walMax, MiBOf(storeFile));
       bareWalMax = std::max(bareWalMax, MiBOf(bareFile));
     }
+    saveMicros = MicrosOf([] { tf::PlayerPrefs::Save(); });
+    bareSaveMicros = MicrosOf([&] { bare.Save(); });
   }
   tf::PlayerPrefs::Close();
   Report(state, "", store);
   Report(state, "bare_", baseline);
   state.counters["ratio_p50"] = store[Writes / 2] / baseline[Writes / 2];
   state.counters["ratio_p99"] = store[Writes * 99 / 100] / baseline[Writes * 99 / 100];
+  state.counters["save_ms"] = saveMicros / 1000.0;
+  state.counters["bare_save_ms"] = bareSaveMicros / 1000.0;
   state.counters["wal_max_mib"] = walMax;
   state.counters["bare_wal_max_mib"] = bareWalMax;
 }

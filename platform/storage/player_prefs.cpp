@@ -13,6 +13,8 @@
 #include <variant>
 
 #include "platform/engine/debug.h"
+#include "platform/storage/prefs_writer.h"
+#include "platform/storage/sqlite_handles.h"
 #include "platform/storage/wal_checkpointer.h"
 
 namespace tf {
@@ -20,19 +22,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// close_v2 defers the close until the last statement is finalized, so members may go in any order.
-struct CloseDatabase {
-  void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
-};
-struct FinalizeStatement {
-  void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
-};
-using Database = std::unique_ptr<sqlite3, CloseDatabase>;
-using Statement = std::unique_ptr<sqlite3_stmt, FinalizeStatement>;
-
-// The variant index is what the `kind` column stores, so the order of the alternatives is part of
-// the file format: append new kinds, never reorder.
-using Value = std::variant<int, float, std::string>;
+using Value = PrefsValue;
 enum Kind : int { kInt = 0, kFloat = 1, kString = 2 };
 
 constexpr const char* kCreateTable =
@@ -43,26 +33,15 @@ constexpr const char* kDescribeTable =
     "SELECT group_concat(name || ' ' || upper(type) || ' ' || \"notnull\" || ' ' || pk, ', ') "
     "FROM (SELECT * FROM pragma_table_info('prefs') ORDER BY cid)";
 
-struct Connection {
-  // Has a connection of its own; stopped before the closing checkpoint.
-  std::unique_ptr<WalCheckpointer> checkpointer;
-  Database db;
-  Statement upsert;
-  Statement erase;
-  Statement eraseAll;
-};
-
-// Two locks, so that a read never waits for the file: `writes` is held across every statement
-// (and by the checkpointer while the log starts over), `read` only around the map and whether a
-// file is open. Opening and closing hold both, `writes` first.
+// Two locks, so that neither a read nor a write ever waits for the file: `state` is held around
+// the map and the writer (a change is handed to the writer's queue under it, so the file gets the
+// changes in the order the map did), `lifecycle` by Open, Close and Save, which wait for the file.
+// Open and Close hold both, `lifecycle` first.
 struct Store {
-  std::mutex writes;
-  std::mutex read;
-  std::unordered_map<std::string, Value> values;  // changed with both held, read with either
-  fs::path file;
-  Connection connection;  // db is null while memory-only; changed with both held
-  // A full disk fails every write alike: the first failure is reported, the others are not.
-  bool writeFailureReported = false;
+  std::mutex lifecycle;
+  std::mutex state;
+  std::unordered_map<std::string, Value> values;  // changed and read with `state` held
+  std::unique_ptr<PrefsWriter> writer;            // null while memory-only; changed with both held
 };
 
 Store& TheStore() {
@@ -77,13 +56,6 @@ fs::path WithSuffix(fs::path path, const std::string& suffix) { return path += s
 bool Taken(const fs::path& path) {
   std::error_code error;
   return fs::symlink_status(path, error).type() != fs::file_type::not_found;
-}
-
-// `flags` is SQLITE_PREPARE_PERSISTENT for the statements kept for the life of the connection.
-Statement Prepare(sqlite3* db, const char* sql, unsigned flags = 0) {
-  sqlite3_stmt* raw = nullptr;
-  sqlite3_prepare_v3(db, sql, -1, flags, &raw, nullptr);
-  return Statement(raw);
 }
 
 // Runs `sql` and returns the first column of its first row ("" for no row or NULL), or the
@@ -186,42 +158,12 @@ std::optional<std::unordered_map<std::string, Value>> Load(sqlite3* db, const fs
   return values;
 }
 
-void CheckpointLocked(Store& store) {
-  if (!store.connection.db) return;
-  int rc = sqlite3_wal_checkpoint_v2(store.connection.db.get(), nullptr, SQLITE_CHECKPOINT_TRUNCATE,
-                                     nullptr, nullptr);
-  if (rc != SQLITE_OK) {
-    Debug::LogError("PlayerPrefs: could not save " + Quoted(store.file) + ": " +
-                    sqlite3_errmsg(store.connection.db.get()));
-  }
-}
-
-// The checkpointer's thread takes `writes` to start the log over, so it is stopped with both locks
-// released (and so is one that another thread's Open started meanwhile). Returns with both held
-// and no checkpointer.
-void StopCheckpointer(Store& store, std::unique_lock<std::mutex>& writes, std::unique_lock<std::mutex>& read) {
-  while (store.connection.checkpointer) {
-    std::unique_ptr<WalCheckpointer> stopping = std::move(store.connection.checkpointer);
-    sqlite3_wal_hook(store.connection.db.get(), nullptr, nullptr);
-    read.unlock();
-    writes.unlock();
-    stopping.reset();
-    writes.lock();
-    read.lock();
-  }
-}
-
-// Called with the checkpointer stopped.
+// Writes what is left, closes the file and empties the store.
 void CloseLocked(Store& store) {
-  CheckpointLocked(store);
-  store.writeFailureReported = false;
-  store.connection = {};
+  store.writer.reset();
   store.values.clear();
-  store.file.clear();
 }
 
-// Opens `file` into the store (which is closed and empty). A corrupt file is moved aside once
-// and replaced by a new one; `mayMoveAside` stops a second round.
 // What a file that cannot be opened for writing holds (a read-only or full disk): the player
 // keeps the progress stored there rather than starting as a fresh installation.
 std::optional<std::unordered_map<std::string, Value>> ReadOnly(const fs::path& file) {
@@ -235,6 +177,8 @@ std::optional<std::unordered_map<std::string, Value>> ReadOnly(const fs::path& f
   return Load(raw, file);
 }
 
+// Opens `file` into the store (which is closed and empty). A corrupt file is moved aside once
+// and replaced by a new one; `mayMoveAside` stops a second round.
 bool OpenLocked(Store& store, const fs::path& file, bool mayMoveAside) {
   auto fail = [&store, &file](const std::string& why) {
     if (auto stored = ReadOnly(file)) {
@@ -248,8 +192,7 @@ bool OpenLocked(Store& store, const fs::path& file, bool mayMoveAside) {
   };
   sqlite3* raw = nullptr;
   int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-  Connection connection;
-  connection.db.reset(raw);
+  Database connection(raw);
   sqlite3* db = raw;
   if (rc != SQLITE_OK) return fail(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
   sqlite3_busy_timeout(db, 1000);
@@ -260,7 +203,7 @@ bool OpenLocked(Store& store, const fs::path& file, bool mayMoveAside) {
   if (corrupt) {
     // Closing would otherwise checkpoint the log into the damaged file and change its bytes.
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    connection = {};
+    connection.reset();
     std::string moveError;
     std::optional<fs::path> copy = MoveAside(file, moveError);
     if (!copy) {
@@ -274,111 +217,49 @@ bool OpenLocked(Store& store, const fs::path& file, bool mayMoveAside) {
     return OpenLocked(store, file, false);
   }
 
-  // WAL with synchronous=NORMAL: a commit is in the log (the OS's cache) when Set returns, so a
-  // killed process loses nothing; only power loss can drop the last commits before a checkpoint.
+  // WAL with synchronous=NORMAL: a commit is in the log (the OS's cache) as soon as it is made, so
+  // a killed process loses nothing the writer had committed; only power loss can drop the last
+  // commits before a checkpoint.
   auto mode = QueryText(db, "PRAGMA journal_mode=WAL");
   if (!std::holds_alternative<std::string>(mode) || std::get<std::string>(mode) != "wal") {
     return fail(std::string("cannot switch to WAL mode: ") + sqlite3_errmsg(db));
   }
-  // The log is moved into the file off the writing thread (see WalCheckpointer), which also bounds
+  // The log is moved into the file beside the writer (see WalCheckpointer), which also bounds
   // its size; within that bound its file keeps its length when the log starts over.
   const WalCheckpointerDef checkpoints;
   if (!Execute(db, "PRAGMA synchronous=NORMAL") || !Execute(db, "PRAGMA wal_autocheckpoint=0") ||
       !WalCheckpointer::KeepLogFile(db, checkpoints) || !Execute(db, kCreateTable)) {
     return fail(sqlite3_errmsg(db));
   }
-  connection.checkpointer = std::make_unique<WalCheckpointer>(file, checkpoints, store.writes);
-  sqlite3_wal_hook(
-      db,
-      [](void* checkpointer, sqlite3*, const char*, int pages) {
-        static_cast<WalCheckpointer*>(checkpointer)->LogWritten(pages);
-        return SQLITE_OK;
-      },
-      connection.checkpointer.get());
-  const unsigned kept = SQLITE_PREPARE_PERSISTENT;
-  // An update in place where the key exists: one page in the log per write, where a replace (a
-  // delete and an insert) also rewrites the key's index entry.
-  connection.upsert = Prepare(db,
-                              "INSERT INTO prefs(key, kind, value) VALUES(?1, ?2, ?3) "
-                              "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value",
-                              kept);
-  connection.erase = Prepare(db, "DELETE FROM prefs WHERE key = ?1", kept);
-  connection.eraseAll = Prepare(db, "DELETE FROM prefs", kept);
-  if (!connection.upsert || !connection.erase || !connection.eraseAll) return fail(sqlite3_errmsg(db));
   auto values = Load(db, file);
   if (!values) return fail(sqlite3_errmsg(db));
+  std::string error;
+  auto writer = PrefsWriter::Start(std::move(connection), file, checkpoints, error);
+  if (!writer) return fail(error);
 
   store.values = std::move(*values);
-  store.file = file;
-  store.connection = std::move(connection);
+  store.writer = std::move(writer);
   return true;
-}
-
-void ReportWriteFailure(Store& store, const std::string& what) {
-  if (std::exchange(store.writeFailureReported, true)) return;
-  Debug::LogError("PlayerPrefs: could not " + what + " in " + Quoted(store.file) + ": " +
-                  sqlite3_errmsg(store.connection.db.get()) +
-                  "; settings changed from now on are kept in memory only (further failures are not reported)");
-}
-
-// Runs a bound write statement once and leaves it ready for the next use. `what` names the write
-// for the log, and is only called when it fails: most writes then build no message at all.
-template <class What>
-void StepLocked(Store& store, sqlite3_stmt* statement, What&& what) {
-  if (sqlite3_step(statement) != SQLITE_DONE) ReportWriteFailure(store, what());
-  sqlite3_reset(statement);
-  sqlite3_clear_bindings(statement);
-}
-
-void BindText(sqlite3_stmt* statement, int index, const std::string& text) {
-  sqlite3_bind_text64(statement, index, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
-}
-
-void WriteLocked(Store& store, const std::string& key, const Value& value) {
-  sqlite3_stmt* upsert = store.connection.upsert.get();
-  BindText(upsert, 1, key);
-  sqlite3_bind_int(upsert, 2, static_cast<int>(value.index()));
-  if (auto* number = std::get_if<int>(&value)) sqlite3_bind_int(upsert, 3, *number);
-  if (auto* number = std::get_if<float>(&value)) sqlite3_bind_double(upsert, 3, *number);
-  if (auto* text = std::get_if<std::string>(&value)) BindText(upsert, 3, *text);
 }
 
 void Set(const std::string& key, Value value) {
   Store& store = TheStore();
-  std::lock_guard writing(store.writes);
-  if (sqlite3_stmt* upsert = store.connection.upsert.get()) {
-    WriteLocked(store, key, value);
-    StepLocked(store, upsert, [&key] { return "store key '" + key + "'"; });
-  }
-  std::lock_guard reading(store.read);
+  std::lock_guard locked(store.state);
+  if (store.writer) store.writer->queue().Push({PrefsChange::Op::kUpsert, 1, key, value});
   store.values.insert_or_assign(key, std::move(value));
 }
 
 void SetAll(std::initializer_list<std::pair<std::string, int>> values) {
   Store& store = TheStore();
-  std::lock_guard writing(store.writes);
-  if (sqlite3_stmt* upsert = store.connection.upsert.get()) {
-    sqlite3* db = store.connection.db.get();
-    bool ok = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
-    for (const auto& [key, value] : values) {
-      if (!ok) break;
-      WriteLocked(store, key, value);
-      ok = sqlite3_step(upsert) == SQLITE_DONE;
-      if (!ok) ReportWriteFailure(store, "store key '" + key + "' (and the keys written with it)");
-      sqlite3_reset(upsert);
-      sqlite3_clear_bindings(upsert);
-    }
-    if (ok) ok = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
-    if (!ok) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-  }
-  std::lock_guard reading(store.read);
+  std::lock_guard locked(store.state);
+  if (store.writer) store.writer->queue().PushGroup(values);
   for (const auto& [key, value] : values) store.values.insert_or_assign(key, value);
 }
 
 template <typename T>
 T Get(const std::string& key, const T& defaultValue) {
   Store& store = TheStore();
-  std::lock_guard reading(store.read);
+  std::lock_guard locked(store.state);
   auto found = store.values.find(key);
   if (found == store.values.end()) return defaultValue;
   const T* value = std::get_if<T>(&found->second);
@@ -389,25 +270,23 @@ T Get(const std::string& key, const T& defaultValue) {
 
 bool PlayerPrefs::Open(const std::filesystem::path& file) {
   Store& store = TheStore();
-  std::unique_lock writes(store.writes);
-  std::unique_lock read(store.read);
-  StopCheckpointer(store, writes, read);
+  std::lock_guard lifecycle(store.lifecycle);
+  std::lock_guard locked(store.state);
   CloseLocked(store);
   return OpenLocked(store, file, true);
 }
 
 void PlayerPrefs::Close() {
   Store& store = TheStore();
-  std::unique_lock writes(store.writes);
-  std::unique_lock read(store.read);
-  StopCheckpointer(store, writes, read);
+  std::lock_guard lifecycle(store.lifecycle);
+  std::lock_guard locked(store.state);
   CloseLocked(store);
 }
 
 bool PlayerPrefs::IsOpen() {
   Store& store = TheStore();
-  std::lock_guard reading(store.read);
-  return store.connection.db != nullptr;
+  std::lock_guard locked(store.state);
+  return store.writer != nullptr;
 }
 
 void PlayerPrefs::SetInt(const std::string& key, int value) { Set(key, value); }
@@ -422,35 +301,35 @@ std::string PlayerPrefs::GetString(const std::string& key, const std::string& de
 
 bool PlayerPrefs::HasKey(const std::string& key) {
   Store& store = TheStore();
-  std::lock_guard reading(store.read);
+  std::lock_guard locked(store.state);
   return store.values.contains(key);
 }
 
 void PlayerPrefs::DeleteKey(const std::string& key) {
   Store& store = TheStore();
-  std::lock_guard writing(store.writes);
-  if (sqlite3_stmt* erase = store.connection.erase.get()) {
-    BindText(erase, 1, key);
-    StepLocked(store, erase, [&key] { return "delete key '" + key + "'"; });
-  }
-  std::lock_guard reading(store.read);
+  std::lock_guard locked(store.state);
+  if (store.writer) store.writer->queue().Push({PrefsChange::Op::kErase, 1, key, {}});
   store.values.erase(key);
 }
 
 void PlayerPrefs::DeleteAll() {
   Store& store = TheStore();
-  std::lock_guard writing(store.writes);
-  if (sqlite3_stmt* eraseAll = store.connection.eraseAll.get()) {
-    StepLocked(store, eraseAll, [] { return std::string("delete all keys"); });
-  }
-  std::lock_guard reading(store.read);
+  std::lock_guard locked(store.state);
+  if (store.writer) store.writer->queue().Push({PrefsChange::Op::kEraseAll, 1, {}, {}});
   store.values.clear();
 }
 
 void PlayerPrefs::Save() {
   Store& store = TheStore();
-  std::lock_guard writing(store.writes);
-  CheckpointLocked(store);
+  // Close, which destroys the writer, cannot run meanwhile; reads and writes go on while Save
+  // waits for the file.
+  std::lock_guard lifecycle(store.lifecycle);
+  PrefsWriter* writer = nullptr;
+  {
+    std::lock_guard locked(store.state);
+    writer = store.writer.get();
+  }
+  if (writer) writer->Save();
 }
 
 }  // namespace tf

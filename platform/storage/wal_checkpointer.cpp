@@ -1,13 +1,12 @@
 #include "platform/storage/wal_checkpointer.h"
 
-#include <pthread.h>
-#include <sched.h>
 #include <sqlite3.h>
 
 #include <chrono>
 #include <string>
 
 #include "platform/engine/debug.h"
+#include "platform/storage/thread_priority.h"
 
 namespace tf {
 namespace {
@@ -17,29 +16,6 @@ constexpr std::chrono::milliseconds kCatchUpPause{50};
 bool Execute(sqlite3* db, const std::string& sql) {
   return sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
 }
-
-// The thread wakes when a commit asks for a pass and whenever one of its syncs completes; waking
-// must not preempt the game's thread in the middle of a write. A batch thread gets its fair share
-// of the processor but waits for its turn after waking.
-#ifdef SCHED_BATCH
-constexpr int kBackground = SCHED_BATCH;
-#else
-constexpr int kBackground = SCHED_OTHER;
-#endif
-
-void RunAs(int policy) {
-  sched_param param{};
-  pthread_setschedparam(pthread_self(), policy, &param);
-}
-
-// While the thread holds the writes off, a writer waits for it: then it runs as an ordinary
-// thread, so that it goes on at once after each of its syncs.
-struct Urgent {
-  Urgent() { RunAs(SCHED_OTHER); }
-  ~Urgent() { RunAs(kBackground); }
-  Urgent(const Urgent&) = delete;
-  Urgent& operator=(const Urgent&) = delete;
-};
 
 }  // namespace
 
@@ -85,7 +61,7 @@ int WalCheckpointer::restarts() const {
 }
 
 void WalCheckpointer::Loop() {
-  RunAs(kBackground);
+  RunAs(kBackgroundPolicy);
   // Whether the last pass left pages behind: commits added them while it ran, or another
   // checkpoint held the log. A further pass follows after a pause even if no one asks for it; the
   // pause keeps passes from running back to back while writes go on.
@@ -160,7 +136,7 @@ bool WalCheckpointer::StartOver(bool force, long long commitsBeforePass) {
   auto overtaken = [&] { return !force && commits_.load(std::memory_order_relaxed) != commitsBeforePass; };
   if (overtaken()) return false;
   std::unique_lock writes(writes_);
-  const Urgent urgent;
+  const UrgentScope urgent;
   if (overtaken()) return false;
   if (force) {
     int logPages = 0, copiedPages = 0;

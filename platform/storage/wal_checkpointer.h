@@ -2,7 +2,7 @@
 // Moves a database's write-ahead log into its main file on a thread of its own, and starts the log
 // over from its beginning once every page is in the main file. Left to SQLite, the checkpoint runs
 // inside whichever write crosses the log's size limit, and the write that then starts the log over
-// syncs its header: either stalls the game's frame for milliseconds. Here the copying happens
+// syncs its header: either holds the writes up for milliseconds. Here the copying happens
 // while the writes go on; only starting over needs the writes held off, and then for one small
 // commit while they pause on their own, or, when they never pause and the log has reached its
 // limit, for the last few pages as well.

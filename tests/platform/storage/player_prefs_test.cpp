@@ -191,36 +191,14 @@ TEST_F(PlayerPrefsTest, KeysAndValuesWithQuotesAndSqlRoundTrip) {
   }
 }
 
-TEST_F(PlayerPrefsTest, AKilledProcessLosesNoCompletedWrite) {
+// The writer may be behind the changes when the process dies: the file must then hold the changes
+// up to some point in the order they were made (never a later one without the earlier ones, a
+// group all or none), and everything made before the last Save that returned. Kills at several
+// points of the log's life: while it grows, around its copies into the file, after it started over.
+TEST_F(PlayerPrefsTest, AKillLeavesTheChangesInOrderUpToSomePointAndAllBeforeTheLastSave) {
   PlayerPrefs::Close();  // nothing of the parent's may be open across fork
-  pid_t child = fork();
-  ASSERT_NE(child, -1);
-  if (child == 0) {
-    if (!PlayerPrefs::Open(File())) _exit(2);
-    PlayerPrefs::SetInt("coins", 1);
-    PlayerPrefs::SetString("name", "survivor");
-    PlayerPrefs::SetInt("coins", 1250);
-    raise(SIGKILL);
-    _exit(3);
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFSIGNALED(status)) << "child exited with " << WEXITSTATUS(status);
-  ASSERT_EQ(WTERMSIG(status), SIGKILL);
-  // The writes were never checkpointed: reopening must recover them from the log.
-  ASSERT_TRUE(fs::exists(Wal()));
-  EXPECT_GT(fs::file_size(Wal()), 0u);
-
-  ASSERT_TRUE(PlayerPrefs::Open(File()));
-  EXPECT_EQ(PlayerPrefs::GetInt("coins"), 1250);
-  EXPECT_EQ(PlayerPrefs::GetString("name"), "survivor");
-}
-
-// Long runs of writes have the log copied into the file and started over beside them; a kill in
-// the middle of any of that must still leave every write that returned.
-TEST_F(PlayerPrefsTest, AKillDuringWritesThatNeverPauseLosesNoReturnedWrite) {
-  PlayerPrefs::Close();
-  for (int killAfter : {1500, 9000, 17000}) {
+  constexpr int kSaveEvery = 500;
+  for (int killAfter : {1, 1500, 9000, 17000}) {
     SCOPED_TRACE(killAfter);
     int reports[2];
     ASSERT_EQ(pipe(reports), 0);
@@ -230,45 +208,69 @@ TEST_F(PlayerPrefsTest, AKillDuringWritesThatNeverPauseLosesNoReturnedWrite) {
       close(reports[0]);
       if (!PlayerPrefs::Open(File())) _exit(2);
       for (int i = 1;; ++i) {
-        PlayerPrefs::SetInt("written", i);
-        if (write(reports[1], &i, sizeof i) != sizeof i) _exit(3);
+        PlayerPrefs::SetInt("first", i);
+        PlayerPrefs::SetInts({{"pairA", i}, {"pairB", i}});
+        PlayerPrefs::SetInt("last", i);
+        if (i % kSaveEvery == 0 || i == 1) {
+          PlayerPrefs::Save();
+          if (write(reports[1], &i, sizeof i) != sizeof i) _exit(3);
+        }
       }
     }
     close(reports[1]);
-    int last = 0, reported = 0;
-    while (last < killAfter && read(reports[0], &reported, sizeof reported) == sizeof reported) last = reported;
+    // The last iteration the child reported saved: the kill comes after its report.
+    int saved = 0, reported = 0;
+    while (saved < killAfter && read(reports[0], &reported, sizeof reported) == sizeof reported) saved = reported;
     ASSERT_EQ(kill(child, SIGKILL), 0);
-    while (read(reports[0], &reported, sizeof reported) == sizeof reported) last = reported;
+    while (read(reports[0], &reported, sizeof reported) == sizeof reported) saved = reported;
     close(reports[0]);
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFSIGNALED(status)) << "child exited with " << WEXITSTATUS(status);
-    ASSERT_GE(last, killAfter);
+    ASSERT_GE(saved, killAfter);
 
     LogCapture capture;
     ASSERT_TRUE(PlayerPrefs::Open(File()));
     EXPECT_EQ(capture.Count(LogType::Error), 0);
-    EXPECT_GE(PlayerPrefs::GetInt("written"), last);
+    const int first = PlayerPrefs::GetInt("first"), pairA = PlayerPrefs::GetInt("pairA"),
+              pairB = PlayerPrefs::GetInt("pairB"), last = PlayerPrefs::GetInt("last");
+    EXPECT_GE(last, saved);
+    EXPECT_EQ(pairA, pairB) << "a group reached the file in part";
+    EXPECT_GE(first, pairA);
+    EXPECT_GE(pairA, last);
+    EXPECT_GE(last, first - 1) << "first " << first << " is in the file without the changes before it";
     PlayerPrefs::Close();
   }
 }
 
-TEST_F(PlayerPrefsTest, SaveCheckpointsTheLogIntoTheMainFile) {
+// Changes queue up behind the writer; Save returns only once all of them are in the main file,
+// which then holds them without its log.
+TEST_F(PlayerPrefsTest, SaveWaitsForEveryEarlierChangeAndCheckpointsItIntoTheMainFile) {
+  constexpr int kKeys = 3000;
   ASSERT_TRUE(PlayerPrefs::Open(File()));
-  PlayerPrefs::SetInt("level", 12);
-  ASSERT_GT(fs::file_size(Wal()), 0u);
+  PlayerPrefs::SetInt("removed", 1);
+  for (int i = 0; i < kKeys; ++i) PlayerPrefs::SetInt("key" + std::to_string(i), i);
+  PlayerPrefs::DeleteKey("removed");
+  PlayerPrefs::SetString("level", "12");
   PlayerPrefs::Save();
   EXPECT_EQ(fs::file_size(Wal()), 0u);
 
-  // The main file alone, without its log, must now hold the value.
+  // The main file alone, without its log, must now hold every value.
   fs::path copy = dir_ / "copy.db";
   fs::copy_file(File(), copy);
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open(copy.c_str(), &db), SQLITE_OK);
   sqlite3_stmt* select = nullptr;
-  ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = 'level'", -1, &select, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_prepare_v2(db,
+                               "SELECT count(*), sum(key = 'removed'), max(CASE key WHEN 'level' THEN value END), "
+                               "max(CASE key WHEN 'key2999' THEN value END) FROM prefs",
+                               -1, &select, nullptr),
+            SQLITE_OK);
   ASSERT_EQ(sqlite3_step(select), SQLITE_ROW);
-  EXPECT_EQ(sqlite3_column_int(select, 0), 12);
+  EXPECT_EQ(sqlite3_column_int(select, 0), kKeys + 1);
+  EXPECT_EQ(sqlite3_column_int(select, 1), 0);
+  EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(select, 2)), "12");
+  EXPECT_EQ(sqlite3_column_int(select, 3), kKeys - 1);
   sqlite3_finalize(select);
   sqlite3_close(db);
 }
@@ -418,6 +420,7 @@ TEST_F(PlayerPrefsTest, AFileThatRefusesWritesIsReportedOnce) {
   LogCapture capture;
   for (int i = 0; i < 50; ++i) PlayerPrefs::SetInt("Levels", i);
   PlayerPrefs::SetInts({{"VisibleLevels", 3}, {"Levels", 3}});
+  PlayerPrefs::Save();  // the failures are the writer's, reported as it meets them
   EXPECT_EQ(capture.Count(LogType::Error), 1);
   EXPECT_EQ(PlayerPrefs::GetInt("Levels"), 3);
 }
