@@ -78,6 +78,7 @@ PrefsWriter::~PrefsWriter() {
 
 void PrefsWriter::Save() {
   queue_.WaitForWritten();
+  const auto passes = checkpointer_->HoldPasses();
   std::lock_guard writes(writes_);
   CheckpointLocked();
 }

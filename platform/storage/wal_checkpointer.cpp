@@ -60,6 +60,8 @@ int WalCheckpointer::restarts() const {
   return restarts_;
 }
 
+std::unique_lock<std::mutex> WalCheckpointer::HoldPasses() { return std::unique_lock(passes_); }
+
 void WalCheckpointer::Loop() {
   RunAs(kBackgroundPolicy);
   // Whether the last pass left pages behind: commits added them while it ran, or another
@@ -76,7 +78,10 @@ void WalCheckpointer::Loop() {
     if (stop_) break;
     requested_ = false;
     lock.unlock();
-    behind = Pass();
+    {
+      std::lock_guard passing(passes_);
+      behind = Pass();
+    }
     lock.lock();
   }
   lock.unlock();

@@ -45,6 +45,10 @@ class WalCheckpointer {
   void LogWritten(int pages);
   /// Times the log has been started over from its beginning (diagnostics and tests). Any thread.
   int restarts() const;
+  /// Keeps the thread from starting a pass while the returned lock is held, and waits for one under
+  /// way to end: SQLite refuses a second checkpoint while one runs, without waiting for it, so a
+  /// checkpoint of the writer's own (an explicit save) takes this first. Take it before `writes`.
+  std::unique_lock<std::mutex> HoldPasses();
 
   /// Sets the size `db`'s log file is cut back to when the log starts over: twice the bound of
   /// `def`, so that a log kept within its bound keeps its file. Its writes then go to blocks the
@@ -69,6 +73,7 @@ class WalCheckpointer {
   sqlite3* db_ = nullptr;  // the thread's own connection, opened on its first pass
   sqlite3_stmt* readVersion_ = nullptr;  // PRAGMA user_version, prepared with the connection
   int ownCommitPages_ = 0;  // the log's size after the thread's own last commit
+  std::mutex passes_;  // held across each pass
   mutable std::mutex mutex_;
   std::condition_variable wake_;
   bool requested_ = false;
