@@ -291,6 +291,16 @@ TEST_F(AnimationTest, ABoundPlayerFollowsEditsOfTheHierarchy) {
     Frames(3);
     return o->transform().localPosition().x != before;
   };
+  // A new body whose Animation plays the wave on its child "Arm"; returns the arm.
+  auto playingBody = [&] {
+    body = GameObject::Create("Body");
+    GameObject* arm = child("Arm");
+    auto* player = body->AddComponent<Animation>();
+    player->playAutomatically = false;
+    player->clip = wave.get();
+    EXPECT_TRUE(player->Play());
+    return arm;
+  };
   struct Case {
     const char* what;
     // Edits the hierarchy below `body` whose child "Arm" is `arm`; returns the object that the
@@ -315,12 +325,7 @@ TEST_F(AnimationTest, ABoundPlayerFollowsEditsOfTheHierarchy) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    body = GameObject::Create("Body");
-    GameObject* arm = child("Arm");
-    auto* player = body->AddComponent<Animation>();
-    player->playAutomatically = false;
-    player->clip = wave.get();
-    ASSERT_TRUE(player->Play());
+    GameObject* arm = playingBody();
     ASSERT_TRUE(moves(arm));
     Ref<GameObject> old = arm;
     GameObject* now = c.edit(arm);
@@ -338,12 +343,7 @@ TEST_F(AnimationTest, ABoundPlayerFollowsEditsOfTheHierarchy) {
   }
 
   // A renderer added to the target later takes the clip's colour from the next frame on.
-  body = GameObject::Create("Body");
-  GameObject* arm = child("Arm");
-  auto* player = body->AddComponent<Animation>();
-  player->playAutomatically = false;
-  player->clip = wave.get();
-  ASSERT_TRUE(player->Play());
+  GameObject* arm = playingBody();
   Frames(2);
   auto* look = arm->AddComponent<SpriteRenderer>();
   Frames(15);

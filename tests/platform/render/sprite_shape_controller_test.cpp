@@ -15,14 +15,21 @@ using testing::Black;
 
 constexpr auto L = ShapeTangentMode::Linear;
 
-class SpriteShapeControllerTest : public testing::RenderTest {};
+class SpriteShapeControllerTest : public testing::RenderTest {
+ protected:
+  // A shape authored as the square from (-1, -1) to (1, 1), enabled once its points are set.
+  static SpriteShapeController* AuthoredSquare() {
+    GameObject* o = GameObject::Create("blob");
+    o->SetActive(false);
+    auto* shape = o->AddComponent<SpriteShapeController>();
+    shape->points = {{{-1, -1, 0}, L}, {{1, -1, 0}, L}, {{1, 1, 0}, L}, {{-1, 1, 0}, L}};
+    o->SetActive(true);
+    return shape;
+  }
+};
 
 TEST_F(SpriteShapeControllerTest, EditsShowOnlyAfterARebuild) {
-  GameObject* o = GameObject::Create("blob");
-  o->SetActive(false);
-  auto* shape = o->AddComponent<SpriteShapeController>();
-  shape->points = {{{-1, -1, 0}, L}, {{1, -1, 0}, L}, {{1, 1, 0}, L}, {{-1, 1, 0}, L}};
-  o->SetActive(true);
+  auto* shape = AuthoredSquare();
   Frames(1);
   EXPECT_EQ(At({0, 0, 0}), testing::White) << "the authored square is built when first enabled";
   EXPECT_EQ(At({2, 0, 0}), Black);
@@ -37,11 +44,7 @@ TEST_F(SpriteShapeControllerTest, EditsShowOnlyAfterARebuild) {
 }
 
 TEST_F(SpriteShapeControllerTest, RebuildsAskedForAreBuiltOnceWhenNextDrawnFromTheSplineAsItIsThen) {
-  GameObject* o = GameObject::Create("blob");
-  o->SetActive(false);
-  auto* shape = o->AddComponent<SpriteShapeController>();
-  shape->points = {{{-1, -1, 0}, L}, {{1, -1, 0}, L}, {{1, 1, 0}, L}, {{-1, 1, 0}, L}};
-  o->SetActive(true);
+  auto* shape = AuthoredSquare();
   Frames(1);
   const int drawn = shape->rebuildCount();
   EXPECT_EQ(drawn, 1) << "the authored square, when first drawn";
